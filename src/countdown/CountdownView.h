@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Cue.h"
+
+// What the countdown needs from the window and its options panel.
+class TCountdownView {
+public:
+    virtual ~TCountdownView() = default;
+
+    virtual void SetBigText(const std::string& text) = 0;
+    virtual void SetClockText(const std::string& text) = 0;
+    // Switching on a timer that already runs must keep its phase.
+    virtual void SetTicking(bool on) = 0;
+    virtual void PlayCue(TCue cue) = 0;
+    virtual void ShowOptions() = 0;
+    // The "last N seconds" number of the options panel.
+    virtual std::int32_t Threshold() = 0;
+    // True when a sound marks every second, not only the last N.
+    virtual bool AlwaysSound() = 0;
+};

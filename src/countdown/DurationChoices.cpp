@@ -1,0 +1,49 @@
+#include "DurationChoices.h"
+
+#include "Countdown.h"
+#include "IntegerText.h"
+#include "SettingsStore.h"
+
+namespace {
+const char* const CustomCaption = "自定义时间";
+const char* const CustomPrompt = "倒计时多少秒？";
+const char* const CustomFallback = "60";
+}
+
+const std::vector<TDurationChoice>& DurationChoices()
+{
+    static const std::vector<TDurationChoice> choices = {
+        {"倒计时30秒", 30},      {"倒计时60秒", 60},      {"倒计时2分钟", 120},
+        {"倒计时3分钟", 180},    {"倒计时5分钟", 300},    {"倒计时10分钟", 600},
+        {"倒计时20分钟", 1200},  {"倒计时30分钟", 1800},  {"倒计时45分钟", 2700},
+        {"倒计时60分钟", 3600},  {CustomCaption, std::nullopt},
+    };
+    return choices;
+}
+
+TDurationApply::TDurationApply(TCountdown& countdown, TSettingsStore* settings, TDurationHost& host)
+    : countdown_(countdown), settings_(settings), host_(host)
+{
+}
+
+void TDurationApply::Apply(const std::string& selectedText)
+{
+    for (const TDurationChoice& choice : DurationChoices()) {
+        if (choice.text != selectedText)
+            continue;
+        if (choice.seconds) {
+            countdown_.SetRemaining(*choice.seconds);
+        } else {
+            std::string typed = host_.InputBox(CustomCaption, CustomPrompt, "");
+            if (typed.empty())
+                typed = CustomFallback;
+            countdown_.SetRemaining(ParseInteger(typed));
+        }
+    }
+    const std::string duration = std::to_string(countdown_.Remaining());
+    countdown_.SetDurationText(duration);
+    if (settings_)
+        settings_->WriteString(SettingsKeys::Section, SettingsKeys::Time, duration);
+    host_.HideOptions();
+    countdown_.Start();
+}

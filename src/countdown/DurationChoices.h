@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TCountdown;
+class TSettingsStore;
+
+// One entry of the duration list; a custom entry asks for its seconds.
+struct TDurationChoice {
+    std::string text;
+    std::optional<std::int32_t> seconds;
+};
+
+// The duration list, in the order the options panel shows it.
+const std::vector<TDurationChoice>& DurationChoices();
+
+// What applying a duration needs from the window.
+class TDurationHost {
+public:
+    virtual ~TDurationHost() = default;
+    // A one-line text dialog; returns initial when cancelled.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& initial) = 0;
+    virtual void HideOptions() = 0;
+};
+
+// The "确定" of the options panel: turns the selected text into seconds,
+// remembers them and starts the count. Throws EConvertError for a custom
+// text that is no number and ESettingsWriteError for a failed save.
+class TDurationApply {
+public:
+    TDurationApply(TCountdown& countdown, TSettingsStore* settings, TDurationHost& host);
+    void Apply(const std::string& selectedText);
+
+private:
+    TCountdown& countdown_;
+    TSettingsStore* settings_;
+    TDurationHost& host_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// A display mode as the mode-switching code reads and writes it: only the
+// fields named in `fields` are looked at when a mode is applied.
+struct TDevMode {
+    std::uint32_t fields = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t frequency = 0;
+};
+
+namespace DevModeFields {
+inline constexpr std::uint32_t Width = 0x80000;
+inline constexpr std::uint32_t Height = 0x100000;
+inline constexpr std::uint32_t Frequency = 0x400000;
+}
+
+namespace ModeNumbers {
+inline constexpr int First = 0;
+inline constexpr int Current = -1;
+}
+
+namespace ChangeFlags {
+inline constexpr std::uint32_t Temporary = 0;
+// The mode outlives the program as the display's lasting setting.
+inline constexpr std::uint32_t Lasting = 0x1;
+}
+
+namespace ChangeResults {
+inline constexpr std::int32_t Successful = 0;
+inline constexpr std::int32_t Failed = -1;
+inline constexpr std::int32_t BadMode = -2;
+}
+
+// The screen as the device context reports it.
+struct TScreenCaps {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t refresh = 0;
+};
+
+// The primary display's modes. One implementation per platform, plus one
+// that refuses everything.
+class TDisplay {
+public:
+    virtual ~TDisplay() = default;
+    // modeNumber is ModeNumbers::First or ModeNumbers::Current.
+    virtual bool QueryMode(int modeNumber, TDevMode& mode) = 0;
+    virtual std::int32_t ApplyMode(const TDevMode& mode, std::uint32_t flags) = 0;
+    virtual TScreenCaps CurrentCaps() = 0;
+    virtual std::uint32_t ScreenWidth() = 0;
+};
+
+// The display of this session: X11, Win32 or none (e.g. under Wayland).
+std::unique_ptr<TDisplay> CreateDisplay();
