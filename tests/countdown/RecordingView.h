@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CountdownView.h"
+
+// Records every view operation as one short line, in call order.
+class TRecordingView : public TCountdownView {
+public:
+    std::vector<std::string> events;
+    std::int32_t threshold = 10;
+    bool alwaysSound = false;
+    bool ticking = false;
+
+    void SetBigText(const std::string& text) override { events.push_back("big " + text); }
+    void SetClockText(const std::string& text) override { events.push_back("clock " + text); }
+    void SetTicking(bool on) override
+    {
+        ticking = on;
+        events.push_back(on ? "ticking on" : "ticking off");
+    }
+    void PlayCue(TCue cue) override { events.push_back(std::string("cue ") + CueName(cue)); }
+    void ShowOptions() override { events.push_back("show options"); }
+    std::int32_t Threshold() override { return threshold; }
+    bool AlwaysSound() override { return alwaysSound; }
+
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(events);
+        return taken;
+    }
+
+    static const char* CueName(TCue cue)
+    {
+        switch (cue) {
+        case TCue::TickCue: return "tick";
+        case TCue::LastSecondsCue: return "last";
+        case TCue::EndCue: return "end";
+        }
+        return "?";
+    }
+};
