@@ -16,6 +16,8 @@ namespace DevModeFields {
 inline constexpr std::uint32_t Width = 0x80000;
 inline constexpr std::uint32_t Height = 0x100000;
 inline constexpr std::uint32_t Frequency = 0x400000;
+inline constexpr std::uint32_t Size = Width | Height;
+inline constexpr std::uint32_t SizeAndFrequency = Size | Frequency;
 }
 
 namespace ModeNumbers {

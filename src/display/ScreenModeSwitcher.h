@@ -3,15 +3,7 @@
 #include <cstdint>
 
 #include "Display.h"
-
-// Keeps the mode found at start-up safe if the program dies without
-// restoring it; armed only when start-up changed the mode.
-class TRestoreGuard {
-public:
-    virtual ~TRestoreGuard() = default;
-    virtual void Arm(const TScreenCaps& saved) = 0;
-    virtual void Disarm() = 0;
-};
+#include "RestoreGuard.h"
 
 // Switches the primary display to 1024 x 768 at start-up when it is not
 // 1024 wide, restores the found mode at exit, and carries out the
@@ -28,9 +20,16 @@ public:
     bool SwitchedAtStart() const { return switchedAtStart_; }
 
 private:
+    bool HasSavedMode() const;
+
     TDisplay& display_;
     TRestoreGuard* guard_;
     bool switchedAtStart_ = false;
     TScreenCaps saved_;
     TDevMode startRecord_;
 };
+
+// Puts `mode` on the display through the mode-0 template, the way the exit
+// step does; `record` receives the template. Nothing happens when the
+// template cannot be read.
+void RestoreMode(TDisplay& display, TDevMode& record, const TScreenCaps& mode);

@@ -1,0 +1,17 @@
+# Cross-compiles for 64-bit Windows with the mingw-w64 tools of a Debian host
+# (g++-mingw-w64-x86-64).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(KELVO_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${KELVO_MINGW_PREFIX}-gcc)
+set(CMAKE_CXX_COMPILER ${KELVO_MINGW_PREFIX}-g++)
+set(CMAKE_RC_COMPILER ${KELVO_MINGW_PREFIX}-windres)
+
+# Headers and libraries come from the Windows sysroot only; build tools
+# from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${KELVO_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

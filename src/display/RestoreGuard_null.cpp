@@ -1,0 +1,7 @@
+#include "RestoreGuard.h"
+
+// No guardian process on this platform.
+std::unique_ptr<TRestoreGuard> CreateRestoreGuard()
+{
+    return nullptr;
+}

@@ -1,0 +1,116 @@
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <string>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RestoreGuard.h"
+
+extern char** environ;
+
+namespace {
+
+// The guardian lives beside the program's own executable.
+std::string GuardianPath()
+{
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0)
+        return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + KELVO_GUARDIAN_NAME;
+}
+
+// Starts the guardian in a session of its own with `watched` as its
+// standard input; returns its pid, or 0 when it cannot be started.
+pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& saved)
+{
+    std::string width = std::to_string(saved.width);
+    std::string height = std::to_string(saved.height);
+    std::string refresh = std::to_string(saved.refresh);
+    std::string program = path;
+    char* argv[] = {program.data(), width.data(), height.data(), refresh.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, watched, STDIN_FILENO);
+    // Our output may be a pipe someone waits on until every writer is gone.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ) != 0)
+        pid = 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The guardian holds one end of a socket pair; a byte from us means "all
+// is well", the end closing without one means we are gone. A socket rather
+// than a pipe so a guardian that is already gone cannot kill us with SIGPIPE.
+class TGuardianLink final : public TRestoreGuard {
+public:
+    TGuardianLink() = default;
+    ~TGuardianLink() override { Close(); }
+    TGuardianLink(const TGuardianLink&) = delete;
+    TGuardianLink& operator=(const TGuardianLink&) = delete;
+
+    void Arm(const TScreenCaps& saved) override
+    {
+        if (link_ >= 0)
+            return;
+        const std::string path = GuardianPath();
+        int ends[2];
+        if (path.empty() || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        guardian_ = SpawnGuardian(path, ends[1], saved);
+        close(ends[1]);
+        if (guardian_ > 0)
+            link_ = ends[0];
+        else
+            close(ends[0]);
+    }
+
+    void Disarm() override
+    {
+        if (link_ < 0)
+            return;
+        const char allIsWell = 1;
+        send(link_, &allIsWell, 1, MSG_NOSIGNAL);
+        Close();
+        // It ends as soon as it has read the byte; reaping it leaves no zombie.
+        while (waitpid(guardian_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    void Close()
+    {
+        if (link_ >= 0)
+            close(link_);
+        link_ = -1;
+    }
+
+    int link_ = -1;
+    pid_t guardian_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TRestoreGuard> CreateRestoreGuard()
+{
+    return std::make_unique<TGuardianLink>();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+#include "Display.h"
+
+// The primary output of the X display named by DISPLAY, driven through
+// RandR 1.2; null when there is no such display or it lacks RandR 1.2.
+std::unique_ptr<TDisplay> OpenX11Display();

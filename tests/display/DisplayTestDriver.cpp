@@ -1,0 +1,37 @@
+// display_test_driver hold|disarm
+//
+// Plays the timer's part for the guardian tests: switches the screen at
+// start-up with the real guard, reports "switched" or "unchanged", then
+// either holds on until its standard input ends (to be killed) or disarms
+// the guard and ends without restoring the screen.
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "ScreenModeSwitcher.h"
+
+int main(int argc, char** argv)
+{
+    const bool hold = argc == 2 && std::strcmp(argv[1], "hold") == 0;
+    const bool disarm = argc == 2 && std::strcmp(argv[1], "disarm") == 0;
+    if (!hold && !disarm)
+        return 2;
+
+    const auto display = CreateDisplay();
+    const auto guard = CreateRestoreGuard();
+    TScreenModeSwitcher switcher(*display, guard.get());
+    switcher.SwitchAtStart();
+    std::printf("%s\n", switcher.SwitchedAtStart() ? "switched" : "unchanged");
+    std::fflush(stdout);
+
+    if (disarm) {
+        guard->Disarm();
+        return 0;
+    }
+    // Also ends when the test that started us is gone.
+    char byte = 0;
+    while (read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    return 0;
+}

@@ -1,0 +1,289 @@
+#include "XorgDummy.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int FirstDisplayNumber = 40;
+constexpr int DisplayNumberSpread = 200;
+constexpr int StartAttempts = 10;
+constexpr auto StartTimeout = 15s;
+constexpr auto StopTimeout = 5s;
+constexpr auto PollInterval = 20ms;
+constexpr std::size_t LogTailLength = 2000;
+
+const char* const DriverFolders[] = {
+    "/usr/lib/xorg/modules/drivers",
+    "/usr/lib64/xorg/modules/drivers",
+    "/usr/local/lib/xorg/modules/drivers",
+};
+
+bool Exists(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool DummyDriverInstalled()
+{
+    for (const char* folder : DriverFolders) {
+        if (Exists(std::string(folder) + "/dummy_drv.so"))
+            return true;
+    }
+    return false;
+}
+
+bool DisplayInUse(int number)
+{
+    const std::string n = std::to_string(number);
+    return Exists("/tmp/.X" + n + "-lock") || Exists("/tmp/.X11-unix/X" + n);
+}
+
+// The pid Xorg wrote into the lock of display `number`, or 0.
+pid_t LockOwner(int number)
+{
+    std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+    long pid = 0;
+    return lock >> pid ? static_cast<pid_t>(pid) : 0;
+}
+
+bool AcceptsClients(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+std::string Run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[512];
+    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+// Reads the first connected output
+// from `xrandr --current`: its size from "WxH+X+Y", its rate from the
+// entry marked '*'.
+TXMode ParseXrandr(const std::string& report)
+{
+    std::istringstream lines(report);
+    TXMode mode;
+    bool inOutput = false;
+    bool found = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ' ') {
+            if (found)
+                break;
+            inOutput = line.find(" connected") != std::string::npos;
+            if (!inOutput)
+                continue;
+            std::istringstream words(line);
+            for (std::string word; words >> word;) {
+                unsigned width = 0;
+                unsigned height = 0;
+                int x = 0;
+                int y = 0;
+                if (std::sscanf(word.c_str(), "%ux%u+%d+%d", &width, &height, &x, &y) == 4) {
+                    mode.width = width;
+                    mode.height = height;
+                    found = true;
+                }
+            }
+            continue;
+        }
+        if (!inOutput || !found)
+            continue;
+        std::istringstream words(line);
+        std::string word;
+        words >> word; // the mode's name
+        while (words >> word) {
+            if (word.find('*') != std::string::npos) {
+                mode.refresh = static_cast<std::uint32_t>(std::lround(std::atof(word.c_str())));
+                return mode;
+            }
+        }
+    }
+    return mode;
+}
+
+} // namespace
+
+std::string TXorgDummy::MissingPrerequisite()
+{
+    if (geteuid() != 0)
+        return "Xorg with the dummy driver needs root";
+    if (!OnPath("Xorg"))
+        return "Xorg is not installed (xserver-xorg-core)";
+    if (!DummyDriverInstalled())
+        return "the dummy video driver is not installed (xserver-xorg-video-dummy)";
+    if (!OnPath("xrandr"))
+        return "xrandr is not installed (x11-xserver-utils)";
+    return {};
+}
+
+TXorgDummy::TXorgDummy()
+{
+    char folder[] = "/tmp/kelvo-xorg-XXXXXX";
+    if (!mkdtemp(folder))
+        throw std::runtime_error("cannot make a folder for the X server's log");
+    folder_ = folder;
+    logFile_ = folder_ + "/xorg.log";
+
+    const int first = FirstDisplayNumber + static_cast<int>(getpid() % DisplayNumberSpread);
+    int attempts = 0;
+    for (int number = first; attempts < StartAttempts; ++number) {
+        if (DisplayInUse(number))
+            continue;
+        ++attempts;
+        if (StartOn(number))
+            return;
+    }
+    const std::string log = LogTail();
+    std::remove(logFile_.c_str());
+    rmdir(folder_.c_str());
+    throw std::runtime_error("Xorg did not start; its log ends:\n" + log);
+}
+
+TXorgDummy::~TXorgDummy()
+{
+    Stop();
+    std::remove(logFile_.c_str());
+    rmdir(folder_.c_str());
+}
+
+bool TXorgDummy::StartOn(int number)
+{
+    std::vector<std::string> words = {"Xorg",    ":" + std::to_string(number),
+                                      "-noreset", "-nolisten",
+                                      "tcp",      "-config",
+                                      KELVO_XORG_DUMMY_CONF, "-logfile",
+                                      logFile_};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int failed = posix_spawnp(&pid_, "Xorg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+        pid_ = 0;
+        return false;
+    }
+    if (WaitUntilServing(number)) {
+        name_ = ":" + std::to_string(number);
+        return true;
+    }
+    Stop();
+    return false;
+}
+
+// Another server may win the race for the same number, so a server is
+// ours only once the lock names our pid.
+bool TXorgDummy::WaitUntilServing(int number)
+{
+    const std::string name = ":" + std::to_string(number);
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = 0;
+            return false;
+        }
+        if (LockOwner(number) == pid_ && AcceptsClients(name))
+            return true;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return false;
+}
+
+void TXorgDummy::Stop()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + StopTimeout;
+    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(PollInterval);
+    }
+    pid_ = 0;
+}
+
+std::string TXorgDummy::LogTail() const
+{
+    std::ifstream log(logFile_);
+    std::ostringstream text;
+    text << log.rdbuf();
+    const std::string all = text.str();
+    return all.size() > LogTailLength ? all.substr(all.size() - LogTailLength) : all;
+}
+
+TXMode TXorgDummy::CurrentMode() const
+{
+    return ParseXrandr(Run("xrandr -d " + name_ + " --current 2>/dev/null"));
+}
+
+bool TXorgDummy::SetMode(const TXMode& mode) const
+{
+    const std::string command = "xrandr -d " + name_ + " -s " + std::to_string(mode.width) + "x" +
+                                std::to_string(mode.height) + " -r " +
+                                std::to_string(mode.refresh) + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+TXMode TXorgDummy::WaitForMode(const TXMode& mode, std::chrono::milliseconds timeout) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    TXMode seen = CurrentMode();
+    while (!(seen == mode) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(PollInterval);
+        seen = CurrentMode();
+    }
+    return seen;
+}
