@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// The modal boxes and the browser, behind one interface so that tests can
+// answer them instead of blocking on them. Texts are UTF-8.
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // Error icon, the application title as caption.
+    virtual void ShowError(const std::string& text) = 0;
+    // No icon, the application title as caption, one OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Information icon, one OK button.
+    virtual void ShowInformation(const std::string& caption, const std::string& text) = 0;
+    // One line of at most 255 characters; returns initial when cancelled.
+    virtual std::string InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& initial) = 0;
+    // Opens a web address in the default browser; failures are silent.
+    virtual void OpenUrl(const std::string& url) = 0;
+};

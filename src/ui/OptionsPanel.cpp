@@ -1,0 +1,106 @@
+#include "OptionsPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "DesignFonts.h"
+#include "DurationChoices.h"
+
+namespace {
+
+constexpr int HeadingPixels = 14;
+const QColor HeadingBlue(0, 128, 255);
+
+template <typename T>
+T* Place(QWidget* parent, const char* name, QRect rect)
+{
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(rect);
+    return control;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, QRect rect, const char* text)
+{
+    auto* label = Place<QLabel>(parent, name, rect);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromUtf8(text));
+    return label;
+}
+
+QRadioButton* PlaceRadio(QWidget* parent, const char* name, QRect rect, const char* text)
+{
+    auto* radio = Place<QRadioButton>(parent, name, rect);
+    radio->setText(QString::fromUtf8(text));
+    QPalette palette = radio->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    radio->setPalette(palette);
+    return radio;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, QRect rect, const char* text)
+{
+    auto* button = Place<QPushButton>(parent, name, rect);
+    button->setText(QString::fromUtf8(text));
+    return button;
+}
+
+}
+
+TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("pnl2"));
+    setFrameShape(QFrame::NoFrame);
+    // The face colour of the platform, not the black of the window around it.
+    setPalette(QApplication::palette());
+    setAutoFillBackground(true);
+
+    pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), "倒计时选项设定");
+    pnl3->setAlignment(Qt::AlignCenter);
+    pnl3->setFont(DesignFontPixels(DesignFamilies::Song, HeadingPixels, true));
+    pnl3->setAutoFillBackground(true);
+    QPalette band = pnl3->palette();
+    band.setColor(QPalette::Window, HeadingBlue);
+    pnl3->setPalette(band);
+
+    lbl4 = PlaceLabel(this, "lbl4", QRect(28, 57, 96, 12), "请选择倒计时时间");
+
+    cbb1 = Place<QComboBox>(this, "cbb1", QRect(132, 52, 157, 20));
+    for (const TDurationChoice& choice : DurationChoices())
+        cbb1->addItem(QString::fromStdString(choice.text));
+    cbb1->setCurrentIndex(-1);
+
+    rb1 = PlaceRadio(this, "rb1", QRect(132, 82, 102, 17), "始终声音提示");
+    rb2 = PlaceRadio(this, "rb2", QRect(132, 103, 157, 17), "最后      秒声音提示");
+    rb2->setChecked(true);
+
+    // Sits inside the blanks of rb2's caption.
+    edt1 = Place<QLineEdit>(this, "edt1", QRect(176, 103, 27, 20));
+    edt1->setText(QString::number(DesignedThreshold));
+
+    lbl6 = PlaceLabel(this, "lbl6", QRect(44, 134, 84, 12), "字体大小调节：");
+
+    ScrollBar1 = Place<QScrollBar>(this, "ScrollBar1", QRect(132, 131, 157, 17));
+    ScrollBar1->setOrientation(Qt::Horizontal);
+    // Reachable with Tab, then moved with the arrow keys.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->setRange(200, 500);
+    ScrollBar1->setValue(DesignedDigitPoints);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(10);
+
+    Button2 = PlaceButton(this, "Button2", QRect(131, 158, 75, 25), "确定");
+    Button3 = PlaceButton(this, "Button3", QRect(215, 158, 75, 25), "取消");
+
+    setTabOrder(cbb1, rb1);
+    setTabOrder(rb1, rb2);
+    setTabOrder(rb2, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, ScrollBar1);
+    setTabOrder(ScrollBar1, edt1);
+}

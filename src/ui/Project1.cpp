@@ -1,0 +1,32 @@
+// The program's entry: the application, the window and its services.
+#include <QApplication>
+
+#include "AppTexts.h"
+#include "Display.h"
+#include "QtDialogs.h"
+#include "QuitOnSignals.h"
+#include "ScreenModeSwitcher.h"
+#include "SettingsStore.h"
+#include "SoundCues.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelvo-timer"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(AppTexts::ApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-timer"));
+    QuitOnTerminationSignals(app);
+
+    TQtDialogs dialogs;
+    TSoundCues cues;
+    const std::unique_ptr<TDisplay> display = CreateDisplay();
+    // Outlives the switcher: a guard dropped while armed restores the screen.
+    const std::unique_ptr<TRestoreGuard> guard = CreateRestoreGuard();
+    TScreenModeSwitcher screenModes(*display, guard.get());
+
+    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath()});
+    dialogs.SetOwner(&Form1);
+    Form1.showMaximized();
+    return app.exec();
+}

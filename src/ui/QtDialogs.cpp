@@ -1,0 +1,56 @@
+#include "QtDialogs.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+constexpr int MaxInputLength = 255;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const std::string& text)
+{
+    QMessageBox box(icon, caption, Q(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+}
+
+void TQtDialogs::ShowError(const std::string& text)
+{
+    ShowBox(owner_, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text);
+}
+
+void TQtDialogs::ShowMessage(const std::string& text)
+{
+    ShowBox(owner_, QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text);
+}
+
+void TQtDialogs::ShowInformation(const std::string& caption, const std::string& text)
+{
+    ShowBox(owner_, QMessageBox::Information, Q(caption), text);
+}
+
+std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt,
+                                 const std::string& initial)
+{
+    QInputDialog dialog(owner_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(Q(caption));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(initial));
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMaxLength(MaxInputLength);
+    if (dialog.exec() != QDialog::Accepted)
+        return initial;
+    return dialog.textValue().toStdString();
+}
+
+void TQtDialogs::OpenUrl(const std::string& url)
+{
+    QDesktopServices::openUrl(QUrl(Q(url)));
+}

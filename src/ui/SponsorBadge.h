@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QPixmap>
+
+// The 121 x 41 badge that invites the user to sponsor the program: a red
+// frame with soft corners, the invitation and two gold coins, on a ground
+// that is left transparent.
+QPixmap SponsorBadgePixmap();

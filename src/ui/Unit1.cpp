@@ -1,0 +1,228 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <exception>
+
+#include "AppTexts.h"
+#include "CuePlayer.h"
+#include "Countdown.h"
+#include "Dialogs.h"
+#include "ErrorText.h"
+#include "OptionsPanel.h"
+#include "ScreenModeSwitcher.h"
+#include "SettingsStore.h"
+#include "SettingsText.h"
+
+namespace {
+
+std::string AboutText()
+{
+    const std::string site = WebPages::SiteBase;
+    const char* const lines[] = {
+        "感谢您使用本程序！",
+        "",
+        "",
+        "可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       ",
+        "",
+        "",
+        "Kelvo倒计时器开发组",
+        "电话：暂无",
+        "",
+        "------------------------------------------",
+    };
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    text += "论坛：" + site + "\r\n";
+    text += "邮箱：" + site + "/?contact\r\n";
+    text += "在线交流：" + site + "/?chat";
+    return text;
+}
+
+}
+
+TForm1::TForm1(const TFormServices& services)
+    : services_(services), threshold_(TOptionsPanel::DesignedThreshold)
+{
+    CreateControls();
+    CreateMenu();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::FormCreate()
+{
+    services_.cues.Open(reinterpret_cast<void*>(winId()),
+                        [this](const std::string& text) { services_.dialogs.ShowMessage(text); });
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    // Qt composes every repaint off-screen already: no flicker to switch off.
+
+    settings_ = TSettingsStore::Open(services_.configPath);
+    if (settings_)
+        lbl7->setText(FromSettingsText(
+            settings_->ReadString(SettingsKeys::Section, SettingsKeys::Title, "")));
+    countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
+    TDurationHost& host = *this;
+    apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
+
+    services_.screenModes.SwitchAtStart();
+}
+
+void TForm1::FormDestroy()
+{
+    services_.screenModes.RestoreAtExit();
+}
+
+void TForm1::Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        services_.dialogs.ShowError(ErrorBoxText(error.what()));
+    }
+}
+
+void TForm1::SetBigText(const std::string& text)
+{
+    lbl1->setText(QString::fromStdString(text));
+    lbl5->setText(lbl1->text());
+}
+
+void TForm1::SetClockText(const std::string& text)
+{
+    lbl2->setText(QString::fromStdString(text));
+}
+
+void TForm1::SetTicking(bool on)
+{
+    if (!on)
+        tmr1->stop();
+    else if (!tmr1->isActive()) // a restart must not shift the running second
+        tmr1->start();
+}
+
+void TForm1::PlayCue(TCue cue)
+{
+    services_.cues.Play(cue);
+}
+
+void TForm1::ShowOptions()
+{
+    N5Click();
+}
+
+std::int32_t TForm1::Threshold()
+{
+    return threshold_.Value();
+}
+
+bool TForm1::AlwaysSound()
+{
+    return pnl2->rb1->isChecked();
+}
+
+std::string TForm1::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
+{
+    return services_.dialogs.InputBox(caption, prompt, initial);
+}
+
+void TForm1::HideOptions()
+{
+    const bool hadFocus = pnl2->isAncestorOf(focusWidget());
+    pnl2->hide();
+    // With the panel gone no control holds the keyboard, so ESC reaches the window.
+    if (hadFocus)
+        setFocus();
+}
+
+void TForm1::tmr1Timer()
+{
+    countdown_->Tick();
+}
+
+void TForm1::Button1Click()
+{
+    Guarded([this] { countdown_->Start(); });
+}
+
+void TForm1::Button2Click()
+{
+    Guarded([this] { apply_->Apply(pnl2->cbb1->currentText().toStdString()); });
+}
+
+void TForm1::Button3Click()
+{
+    HideOptions();
+}
+
+void TForm1::N3Click()
+{
+    Button1->click();
+}
+
+void TForm1::N4Click()
+{
+    countdown_->Stop();
+}
+
+void TForm1::N5Click()
+{
+    MovePanel(pnl2, QPoint(frameGeometry().width() / 2 - pnl2->width() / 2, pnl2->y()));
+    pnl2->show();
+}
+
+void TForm1::N6Click()
+{
+    services_.dialogs.ShowInformation(AppTexts::AboutCaption, AboutText());
+}
+
+void TForm1::N8Click()
+{
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    services_.cues.Close();
+    services_.dialogs.OpenUrl(std::string(WebPages::SiteBase) + WebPages::FarewellPath);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Keys typed into a control bubble up here; only a window without a
+    // focused control closes on ESC.
+    const QWidget* focused = focusWidget();
+    if (event->key() == Qt::Key_Escape && (focused == nullptr || focused == this)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    pm1->popup(event->globalPos());
+}

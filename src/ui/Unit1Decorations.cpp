@@ -1,0 +1,174 @@
+// Around the digits: the title, the show/hide items, the help line, the
+// sponsor badge, the digit size, full screen and the screen modes.
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "AppTexts.h"
+#include "Dialogs.h"
+#include "HatchShape.h"
+#include "OptionsPanel.h"
+#include "ResolutionItems.h"
+#include "ScreenModeSwitcher.h"
+#include "SettingsStore.h"
+#include "SettingsText.h"
+#include "Unit1.h"
+#include "WindowLook.h"
+
+namespace {
+
+constexpr int BadgeMargin = 50;
+// The window manager may never report a new size (it already had it).
+constexpr int WindowStateSettleMilliseconds = 500;
+
+
+void SetPointSize(QLabel* label, int points)
+{
+    QFont font = label->font();
+    font.setPointSize(points);
+    label->setFont(font);
+}
+
+bool IsLeftClick(QEvent* event, QWidget* widget)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == pnl1 && type == QEvent::Resize) {
+        for (QWidget* layer : {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1),
+                               static_cast<QWidget*>(shp1)})
+            layer->setGeometry(pnl1->rect());
+    } else if (type == QEvent::MouseMove) {
+        if (watched == lbl3)
+            lbl3MouseMove();
+        else if (watched == lbl7 || watched == lbl2 || watched == shp1)
+            ShowBadgeAndRestartTimer();
+    } else if (type == QEvent::Leave && watched == lbl3) {
+        lbl3MouseLeave();
+    } else if (watched == lbl7 && IsLeftClick(event, lbl7)) {
+        lbl7Click();
+    } else if (watched == img1 && IsLeftClick(event, img1)) {
+        img1Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    anchors_.Apply(size());
+    FormResize();
+    if (pendingPlacement_ != TPanelPlacement::None)
+        PlaceDigitPanelForScreen();
+}
+
+void TForm1::FormResize()
+{
+    img1->move(frameGeometry().width() - img1->width() - BadgeMargin,
+               frameGeometry().height() - img1->height() - BadgeMargin);
+}
+
+void TForm1::MovePanel(QWidget* panel, QPoint topLeft)
+{
+    panel->move(topLeft);
+    anchors_.Moved(panel, size());
+}
+
+void TForm1::lbl7Click()
+{
+    Guarded([this] {
+        const std::string title = services_.dialogs.InputBox(AppTexts::TitleDialogCaption,
+                                                             AppTexts::TitleDialogPrompt,
+                                                             lbl7->text().toStdString());
+        lbl7->setText(QString::fromStdString(title));
+        if (settings_)
+            settings_->WriteString(SettingsKeys::Section, SettingsKeys::Title, ToSettingsText(lbl7->text()));
+    });
+}
+
+void TForm1::N10Click(bool checked)
+{
+    lbl7->setVisible(checked);
+}
+
+void TForm1::N11Click(bool checked)
+{
+    lbl2->setVisible(checked);
+}
+
+void TForm1::lbl3MouseMove()
+{
+    WindowLook::SetTextColor(lbl3, WindowLook::Yellow);
+    ShowBadgeAndRestartTimer();
+}
+
+void TForm1::lbl3MouseLeave()
+{
+    WindowLook::SetTextColor(lbl3, Qt::black);
+}
+
+void TForm1::ShowBadgeAndRestartTimer()
+{
+    img1->show();
+    tmr2->stop();
+    tmr2->start();
+}
+
+void TForm1::tmr2Timer()
+{
+    img1->hide();
+}
+
+void TForm1::img1Click()
+{
+    services_.dialogs.OpenUrl(std::string(WebPages::SiteBase) + WebPages::SponsorPath);
+}
+
+void TForm1::ScrollBar1Change(int position)
+{
+    SetPointSize(lbl1, position);
+    SetPointSize(lbl5, position + WindowLook::OutlineExtraPoints);
+}
+
+void TForm1::ResolutionItemClick(const TResolutionItem& item)
+{
+    services_.screenModes.SetResolution(item.width, item.height);
+    services_.screenModes.SetRefreshRate(item.refresh);
+}
+
+void TForm1::N1Click(bool checked)
+{
+    // The check mark has already flipped: checked means "enter full screen".
+    pendingPlacement_ = checked ? TPanelPlacement::FullScreen : TPanelPlacement::Normal;
+    setWindowState(checked ? Qt::WindowFullScreen : Qt::WindowNoState);
+    QTimer::singleShot(WindowStateSettleMilliseconds, this, [this] {
+        if (pendingPlacement_ != TPanelPlacement::None)
+            PlaceDigitPanelForScreen();
+    });
+}
+
+void TForm1::PlaceDigitPanelForScreen()
+{
+    const TPanelPlacement placement = pendingPlacement_;
+    pendingPlacement_ = TPanelPlacement::None;
+    if (placement == TPanelPlacement::Normal) {
+        MovePanel(pnl1, QPoint(pnl1->x(), frameGeometry().height() / 2 - pnl1->height() / 2));
+        return;
+    }
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    if (screenHeight == 1024)
+        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 3));
+    else if (screenHeight == 768)
+        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
+}

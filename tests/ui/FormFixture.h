@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CuePlayer.h"
+#include "Dialogs.h"
+#include "FakeDisplay.h"
+#include "OptionsPanel.h"
+#include "ScreenModeSwitcher.h"
+#include "Unit1.h"
+
+// Answers every box at once and remembers what was shown.
+class TScriptedDialogs : public TDialogs {
+public:
+    // Each answer is the text typed and confirmed; nullopt cancels.
+    std::deque<std::optional<std::string>> nextAnswers;
+    std::vector<std::string> errors, messages, inputs, urls;
+    std::vector<std::pair<std::string, std::string>> informations;
+
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowInformation(const std::string& caption, const std::string& text) override
+    {
+        informations.emplace_back(caption, text);
+    }
+    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) override
+    {
+        inputs.push_back(caption + "|" + prompt + "|" + initial);
+        std::optional<std::string> answer;
+        if (!nextAnswers.empty()) {
+            answer = nextAnswers.front();
+            nextAnswers.pop_front();
+        }
+        return answer.value_or(initial);
+    }
+    void OpenUrl(const std::string& url) override { urls.push_back(url); }
+};
+
+// Records the cues the window asks for.
+class TRecordingCues : public TCuePlayer {
+public:
+    bool deviceFails = false;
+    int opened = 0, closed = 0;
+    std::vector<TCue> played;
+
+    void Open(void*, const TMessageFn& showMessage) override
+    {
+        ++opened;
+        if (deviceFails)
+            showMessage("初始化音频播放设备失败！");
+    }
+    void Play(TCue cue) override { played.push_back(cue); }
+    void Close() override { ++closed; }
+};
+
+// A main window over scripted services and an optional config.ini of its own.
+class FormFixture : public ::testing::Test {
+protected:
+    ~FormFixture() override;
+
+    // Builds the window; a config of nullopt means "no config.ini".
+    TForm1& Create(std::optional<std::string> config = std::nullopt, TScreenCaps screen = {1024, 768, 60});
+    void Destroy() { form.reset(); }
+
+    template <typename T> T* Find(const char* name)
+    {
+        T* child = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QLabel* Label(const char* name) { return Find<QLabel>(name); }
+    QAction* Item(const char* name) { return Find<QAction>(name); }
+    TOptionsPanel* Panel() { return Find<TOptionsPanel>("pnl2"); }
+    std::string Text(const char* label) { return Label(label)->text().toStdString(); }
+    void Key(Qt::Key key, QWidget* target = nullptr);
+    // Picks a duration in the options panel and presses "确定".
+    void Apply(const char* choice);
+    std::string ConfigFile() const;
+    std::filesystem::path ConfigPath() const { return dir_ / "config.ini"; }
+
+    TScriptedDialogs dialogs;
+    TRecordingCues cues;
+    std::unique_ptr<TFakeDisplay> display;
+    std::unique_ptr<TScreenModeSwitcher> switcher;
+    std::unique_ptr<TForm1> form;
+
+private:
+    std::filesystem::path dir_;
+};

@@ -1,0 +1,117 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "FormFixture.h"
+
+namespace {
+
+using Options = FormFixture;
+
+TEST_F(Options, ThePanelHoldsTheDesignedControls)
+{
+    Create();
+    TOptionsPanel* panel = Panel();
+    EXPECT_EQ(panel->cbb1->count(), 11);
+    EXPECT_EQ(panel->cbb1->currentIndex(), -1);
+    EXPECT_EQ(panel->cbb1->itemText(4).toStdString(), "倒计时5分钟");
+    EXPECT_FALSE(panel->rb1->isChecked());
+    EXPECT_TRUE(panel->rb2->isChecked());
+    EXPECT_EQ(panel->edt1->text().toStdString(), "10");
+    EXPECT_EQ(panel->ScrollBar1->minimum(), 200);
+    EXPECT_EQ(panel->ScrollBar1->maximum(), 500);
+    EXPECT_EQ(panel->ScrollBar1->value(), 350);
+    EXPECT_EQ(panel->pnl3->text().toStdString(), "倒计时选项设定");
+    EXPECT_EQ(panel->edt1->geometry(), QRect(176, 103, 27, 20));
+
+    std::vector<std::string> tabOrder;
+    for (QWidget* widget = panel->cbb1; tabOrder.size() < 7; widget = widget->nextInFocusChain())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tabOrder.push_back(widget->objectName().toStdString());
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"cbb1", "rb1", "rb2", "Button2", "Button3", "ScrollBar1", "edt1"}));
+}
+
+TEST_F(Options, APresetIsStoredHidesThePanelAndCounts)
+{
+    Create(std::string("[main]\r\ntitle=T\r\n"));
+    Key(Qt::Key_F3);
+    Apply("倒计时5分钟");
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_TRUE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+    EXPECT_EQ(ConfigFile(), "[main]\r\ntitle=T\r\ntime=300\r\n");
+}
+
+TEST_F(Options, ACustomDurationIsAskedFor)
+{
+    Create(std::string("[main]\r\n"));
+    dialogs.nextAnswers = {std::string("45")};
+    Key(Qt::Key_F3);
+    Apply("自定义时间");
+    EXPECT_EQ(dialogs.inputs, std::vector<std::string>{"自定义时间|倒计时多少秒？|"});
+    EXPECT_EQ(ConfigFile(), "[main]\r\ntime=45\r\n");
+}
+
+TEST_F(Options, ACustomTextThatIsNoNumberIsReportedAndThePanelStays)
+{
+    Create(std::string("[main]\r\n"));
+    dialogs.nextAnswers = {std::string("abc")};
+    Key(Qt::Key_F3);
+    Apply("自定义时间");
+    EXPECT_EQ(dialogs.errors, std::vector<std::string>{"'abc' is not a valid integer value."});
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_EQ(ConfigFile(), "[main]\r\n");
+}
+
+TEST_F(Options, AFailedSaveIsReportedAndNothingStarts)
+{
+    Create(std::string("[main]\r\n"));
+    std::filesystem::remove(ConfigPath());
+    std::filesystem::create_directory(ConfigPath());
+    Key(Qt::Key_F3);
+    Apply("倒计时30秒");
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], "Unable to write to " + ConfigPath().string() + ".");
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+}
+
+TEST_F(Options, CancelOnlyHidesThePanel)
+{
+    Create(std::string("[main]\r\n"));
+    Key(Qt::Key_F3);
+    Panel()->cbb1->setCurrentIndex(0);
+    Panel()->Button3->click();
+    EXPECT_FALSE(Panel()->isVisible());
+    EXPECT_EQ(ConfigFile(), "[main]\r\n");
+    EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+}
+
+TEST_F(Options, TheSliderSizesTheDigitsAndTheirRimAtOnce)
+{
+    Create();
+    for (int position : {200, 500, 421}) {
+        Panel()->ScrollBar1->setValue(position);
+        EXPECT_EQ(Label("lbl1")->font().pointSize(), position);
+        EXPECT_EQ(Label("lbl5")->font().pointSize(), position + 5);
+    }
+}
+
+TEST_F(Options, TheSoundModeAndThresholdApplyAtTheNextTick)
+{
+    Create();
+    TOptionsPanel* panel = Panel();
+    panel->edt1->setText("3");
+    EXPECT_EQ(form->Threshold(), 3);
+    panel->edt1->setText(""); // while retyping, the last number stands
+    EXPECT_EQ(form->Threshold(), 3);
+    panel->edt1->setText("x");
+    EXPECT_EQ(form->Threshold(), 3);
+    EXPECT_FALSE(form->AlwaysSound());
+    panel->rb1->setChecked(true);
+    EXPECT_TRUE(form->AlwaysSound());
+}
+
+} // namespace
