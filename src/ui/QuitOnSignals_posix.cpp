@@ -28,7 +28,9 @@ void QuitOnTerminationSignals(QCoreApplication& app)
         char byte;
         while (read(signalPipe[0], &byte, 1) > 0) {
         }
-        app.quit();
+        // Not quit(): that would close the window as if the user had, and
+        // say farewell to nobody.
+        app.exit(0);
     });
 
     struct sigaction action = {};

@@ -1,24 +1,18 @@
 #include "XorgDummy.h"
 
-#include <cerrno>
+#include "Processes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -29,7 +23,6 @@ constexpr int DisplayNumberSpread = 200;
 constexpr int StartAttempts = 10;
 constexpr auto StartTimeout = 15s;
 constexpr auto StopTimeout = 5s;
-constexpr auto PollInterval = 20ms;
 constexpr std::size_t LogTailLength = 2000;
 
 const char* const DriverFolders[] = {
@@ -42,17 +35,6 @@ bool Exists(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
-}
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
 }
 
 bool DummyDriverInstalled()
@@ -85,19 +67,6 @@ bool AcceptsClients(const std::string& name)
         return false;
     XCloseDisplay(display);
     return true;
-}
-
-std::string Run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[512];
-    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, got);
-    pclose(pipe);
-    return output;
 }
 
 // Reads the first connected output
@@ -192,26 +161,10 @@ TXorgDummy::~TXorgDummy()
 
 bool TXorgDummy::StartOn(int number)
 {
-    std::vector<std::string> words = {"Xorg",    ":" + std::to_string(number),
-                                      "-noreset", "-nolisten",
-                                      "tcp",      "-config",
-                                      KELVO_XORG_DUMMY_CONF, "-logfile",
-                                      logFile_};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int failed = posix_spawnp(&pid_, "Xorg", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) {
-        pid_ = 0;
+    pid_ = Spawn({"Xorg", ":" + std::to_string(number), "-noreset", "-nolisten", "tcp", "-config",
+                  KELVO_XORG_DUMMY_CONF, "-logfile", logFile_});
+    if (pid_ == 0)
         return false;
-    }
     if (WaitUntilServing(number)) {
         name_ = ":" + std::to_string(number);
         return true;
@@ -225,33 +178,21 @@ bool TXorgDummy::StartOn(int number)
 bool TXorgDummy::WaitUntilServing(int number)
 {
     const std::string name = ":" + std::to_string(number);
-    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = 0;
-            return false;
-        }
-        if (LockOwner(number) == pid_ && AcceptsClients(name))
-            return true;
-        std::this_thread::sleep_for(PollInterval);
-    }
-    return false;
+    bool died = false;
+    const bool serving = PollUntil(
+        [&] {
+            died = waitpid(pid_, nullptr, WNOHANG) == pid_;
+            return died || (LockOwner(number) == pid_ && AcceptsClients(name));
+        },
+        StartTimeout);
+    if (died)
+        pid_ = 0;
+    return serving && !died;
 }
 
 void TXorgDummy::Stop()
 {
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + StopTimeout;
-    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            break;
-        }
-        std::this_thread::sleep_for(PollInterval);
-    }
+    ::Stop(pid_, StopTimeout);
     pid_ = 0;
 }
 
@@ -266,7 +207,7 @@ std::string TXorgDummy::LogTail() const
 
 TXMode TXorgDummy::CurrentMode() const
 {
-    return ParseXrandr(Run("xrandr -d " + name_ + " --current 2>/dev/null"));
+    return ParseXrandr(RunCommand("xrandr -d " + name_ + " --current 2>/dev/null"));
 }
 
 bool TXorgDummy::SetMode(const TXMode& mode) const
@@ -279,11 +220,7 @@ bool TXorgDummy::SetMode(const TXMode& mode) const
 
 TXMode TXorgDummy::WaitForMode(const TXMode& mode, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    TXMode seen = CurrentMode();
-    while (!(seen == mode) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(PollInterval);
-        seen = CurrentMode();
-    }
+    TXMode seen;
+    PollUntil([&] { return (seen = CurrentMode()) == mode; }, timeout);
     return seen;
 }

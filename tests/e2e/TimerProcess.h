@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <sys/types.h>
+
+// The real kelvo-timer, run from a folder of its own (with its sounds, its
+// guardian and an optional config.ini) on a given X display. A fake
+// xdg-open first on PATH records the web pages it opens.
+class TTimerProcess {
+public:
+    TTimerProcess(const std::string& display, const std::optional<std::string>& config);
+    ~TTimerProcess();
+    TTimerProcess(const TTimerProcess&) = delete;
+    TTimerProcess& operator=(const TTimerProcess&) = delete;
+
+    // False when no window showed up in time.
+    bool WaitForWindow();
+    // Presses keys (xdotool names) with the window focused.
+    void Keys(const std::string& keys);
+    void RightClick();
+    void Signal(int signal);
+    // The exit status once the program ended in time.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+    // Every address handed to xdg-open so far, one per line.
+    std::string OpenedPages() const;
+    std::string Output() const;
+
+private:
+    std::string Xdotool(const std::string& arguments) const;
+
+    std::string display_;
+    std::string folder_;
+    std::string window_;
+    pid_t pid_ = 0;
+};

@@ -1,0 +1,77 @@
+// The real program in a real X server: a count from config.ini to its end,
+// then ESC, which closes the window and opens the farewell page.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <thread>
+
+#include "Processes.h"
+#include "TimerProcess.h"
+#include "Xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QRgb Yellow = qRgb(255, 255, 0);
+
+struct TYellowArea {
+    int pixels = 0;
+    QRect bounds;
+};
+
+// Yellow between the title and the clock: the digits.
+TYellowArea YellowArea(const QImage& image)
+{
+    constexpr int BelowTitle = 110;
+    constexpr int AboveClock = 590;
+    TYellowArea area;
+    for (int y = BelowTitle; y < AboveClock; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (Yellow & 0xFFFFFF)) {
+                ++area.pixels;
+                area.bounds |= QRect(x, y, 1, 1);
+            }
+    return area;
+}
+
+void Keep(const QImage& image, const char* name)
+{
+    image.save(QString::fromLatin1(KELVO_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name)));
+}
+
+TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    TXvfb server(1024, 768);
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=期中考试\r\ntime=2\r\n"));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    std::this_thread::sleep_for(1s);
+
+    const QImage start = Screenshot(server.Name());
+    Keep(start, "start");
+    const TYellowArea digits = YellowArea(start);
+    EXPECT_GT(digits.pixels, 50000) << "\"0379\" in yellow";
+    EXPECT_GT(digits.bounds.width(), 800);
+
+    timer.Keys("F1");
+    std::this_thread::sleep_for(4s);
+    const QImage end = Screenshot(server.Name());
+    Keep(end, "end");
+    const TYellowArea marker = YellowArea(end);
+    // One round "〇" in the middle, much less yellow than four digits.
+    EXPECT_GT(marker.pixels, 5000);
+    EXPECT_LT(marker.pixels, digits.pixels / 2);
+    EXPECT_LT(marker.bounds.width(), 500);
+    EXPECT_NEAR(marker.bounds.center().x(), digits.bounds.center().x(), 40);
+
+    timer.Keys("Escape");
+    const auto status = timer.WaitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after ESC";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << timer.Output();
+    EXPECT_TRUE(PollUntil([&] { return !timer.OpenedPages().empty(); }, 5s));
+    EXPECT_EQ(timer.OpenedPages(), std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-21.htm\n");
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "Xvfb.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "Processes.h"
+
+using namespace std::chrono_literals;
+
+std::string TXvfb::MissingPrerequisite()
+{
+    if (!OnPath("Xvfb"))
+        return "Xvfb is not installed (xvfb)";
+    if (!OnPath("xdotool"))
+        return "xdotool is not installed (xdotool)";
+    return {};
+}
+
+TXvfb::TXvfb(int width, int height)
+{
+    // Xvfb picks a free display number and writes it to this file.
+    char numberFile[] = "/tmp/kelvo-xvfb-XXXXXX";
+    const int fd = mkstemp(numberFile);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a file for the display number");
+    close(fd);
+    pid_ = Spawn({"sh", "-c",
+                  "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 " + std::to_string(width) + "x" +
+                      std::to_string(height) + "x24 3>" + numberFile});
+    std::string number;
+    const bool up = PollUntil(
+        [&] {
+            number = RunCommand(std::string("cat ") + numberFile);
+            return !number.empty() && number.back() == '\n';
+        },
+        10s);
+    unlink(numberFile);
+    if (!up) {
+        Stop(pid_, 2s);
+        throw std::runtime_error("Xvfb did not start");
+    }
+    number.pop_back();
+    name_ = ":" + number;
+}
+
+TXvfb::~TXvfb()
+{
+    Stop(pid_, 5s);
+}
+
+QImage Screenshot(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* shot = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    QImage image;
+    if (shot) {
+        image = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)));
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
