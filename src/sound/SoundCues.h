@@ -1,29 +1,37 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "Cue.h"
+#include "CuePlayer.h"
 
 // Plays the countdown's cues. Open starts the audio device and loads the
 // three files by bare name from the current directory; a device that does
 // not start is reported once through showMessage, a missing or broken file
 // only makes its cue silent.
-class TSoundCues {
+class TSoundCues : public TCuePlayer {
 public:
     using TMessageFn = std::function<void(const std::string& text)>;
 
     TSoundCues() = default;
     TSoundCues(const TSoundCues&) = delete;
     TSoundCues& operator=(const TSoundCues&) = delete;
-    ~TSoundCues();
+    ~TSoundCues() override;
 
-    void Open(void* windowHandle, const TMessageFn& showMessage);
+    void Open(void* windowHandle, const TMessageFn& showMessage) override;
     // Restarts the cue from its beginning; different cues mix.
-    void Play(TCue cue);
+    void Play(TCue cue) override;
     // Releases the device and every sound; later calls do nothing.
-    void Close();
+    void Close() override;
 
     static constexpr const char* DeviceFailedMessage = "初始化音频播放设备失败！";
+
+private:
+    static constexpr std::size_t CueCount = 3;
+
+    bool open_ = false;
+    std::array<std::uint32_t, CueCount> streams_{}; // by TCue; 0 is silent
 };

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DiskAudioTest.h"
+#include "TestFiles.h"
+
+namespace {
+
+// Short marks at both ends of a long silence: where a restart lands shows in
+// which marks sound.
+constexpr double StartMark = 600;
+constexpr double EndMark = 1200;
+const std::vector<TToneSegment> MarkedSound = {{StartMark, 40}, {0, 360}, {EndMark, 40}};
+
+// Well before the end mark even on a busy machine.
+constexpr int SecondPlayAfter = 100;
+
+constexpr int BufferFramesAtMost = 1024;
+
+} // namespace
+
+using AudioOutput = DiskAudioTest;
+
+TEST_F(AudioOutput, OpensTheDefaultDeviceInTheAskedFormat)
+{
+    ASSERT_TRUE(OpenDevice());
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    EXPECT_EQ(rate, OutputRate);
+    EXPECT_EQ(format, AUDIO_S16SYS);
+    EXPECT_EQ(channels, OutputChannels);
+
+    // The mixer fills one device buffer a call: its size bounds how late a cue sounds.
+    std::atomic<int> bufferBytes{0};
+    Mix_SetPostMix([](void* bytes, Uint8*, int length) { *static_cast<std::atomic<int>*>(bytes) = length; },
+                   &bufferBytes);
+    Wait(100);
+    Mix_SetPostMix(nullptr, nullptr);
+    const int bufferFrames = bufferBytes / static_cast<int>(OutputChannels * sizeof(Sint16));
+    EXPECT_GT(bufferFrames, 0);
+    EXPECT_LE(bufferFrames, BufferFramesAtMost);
+    RecordProperty("BufferFrames", bufferFrames);
+}
+
+TEST_F(AudioOutput, LeavesInterruptAndTerminateToTheProgram)
+{
+    const int signals[] = {SIGINT, SIGTERM};
+    for (int number : signals)
+        std::signal(number, SIG_DFL);
+    ASSERT_TRUE(OpenDevice());
+    for (int number : signals) {
+        struct sigaction action {};
+        sigaction(number, nullptr, &action);
+        EXPECT_TRUE(action.sa_handler == SIG_DFL) << "signal " << number;
+    }
+}
+
+TEST_F(AudioOutput, PlaysAStreamAtItsPitchAndLevel)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 200}});
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(stream, 0u);
+    EXPECT_TRUE(BASS_ChannelPlay(stream, true));
+    Wait(300);
+
+    const TRecording output = Recorded();
+    EXPECT_NEAR(output.MillisecondsHeard({1000}), 200, 20);
+    EXPECT_NEAR(output.Peak(), ToneLevel, 0.01);
+}
+
+TEST_F(AudioOutput, DifferentStreamsSoundTogether)
+{
+    WriteToneWav(folder_ / "low.wav", {{600, 200}});
+    WriteToneWav(folder_ / "high.wav", {{1000, 200}});
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM low = OpenStream(folder_ / "low.wav");
+    const HSTREAM high = OpenStream(folder_ / "high.wav");
+    ASSERT_NE(low, 0u);
+    ASSERT_NE(high, 0u);
+    BASS_ChannelPlay(low, true);
+    BASS_ChannelPlay(high, true);
+    Wait(300);
+
+    EXPECT_GE(Recorded().MillisecondsHeard({600, 1000}), 170);
+}
+
+TEST_F(AudioOutput, StreamsBeyondTheMixersDefaultChannelsPlay)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    ASSERT_TRUE(OpenDevice());
+    HSTREAM last = 0;
+    for (int stream = 0; stream <= MIX_CHANNELS; ++stream)
+        last = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(last, 0u);
+    EXPECT_TRUE(BASS_ChannelPlay(last, true));
+    Wait(200);
+
+    EXPECT_EQ(Recorded().TonesInTurn({1000}), std::vector<double>{1000});
+}
+
+struct TReplayCase {
+    bool restart;
+    std::vector<double> heard;
+};
+
+void PrintTo(const TReplayCase& replay, std::ostream* out)
+{
+    *out << (replay.restart ? "restart" : "no restart");
+}
+
+class AudioReplay : public DiskAudioTest, public ::testing::WithParamInterface<TReplayCase> {};
+
+TEST_P(AudioReplay, SecondPlayWhileSounding)
+{
+    WriteToneWav(folder_ / "marks.wav", MarkedSound);
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "marks.wav");
+    ASSERT_NE(stream, 0u);
+    BASS_ChannelPlay(stream, true);
+    Wait(SecondPlayAfter);
+    EXPECT_TRUE(BASS_ChannelPlay(stream, GetParam().restart));
+    Wait(600);
+
+    EXPECT_EQ(Recorded().TonesInTurn({StartMark, EndMark}), GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, AudioReplay,
+    ::testing::Values(
+        // Cut and started over: one copy from the second start on, so one end mark.
+        TReplayCase{true, {StartMark, StartMark, EndMark}},
+        TReplayCase{false, {StartMark, EndMark}}),
+    [](const ::testing::TestParamInfo<TReplayCase>& info) {
+        return std::string(info.param.restart ? "RestartCutsAndStartsOver" : "WithoutRestartPlaysOn");
+    });
+
+using AudioFiles = DiskAudioTest;
+
+TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
+{
+    std::mt19937 random(7);
+    std::vector<char> noise(4096);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    std::vector<char> cutMp3 = ReadBytes(AssetPath("2.mp3"));
+    cutMp3.resize(512); // the encoder's header frame and part of one audio frame
+    WriteBytes(folder_ / "empty.mp3", {});
+    WriteBytes(folder_ / "noise.mp3", noise);
+    WriteBytes(folder_ / "cut.mp3", cutMp3);
+    WriteToneWav(folder_ / "no-samples.wav", {});
+
+    ASSERT_TRUE(OpenDevice());
+    for (const char* name : {"missing.wav", "empty.mp3", "noise.mp3", "cut.mp3", "no-samples.wav"}) {
+        SCOPED_TRACE(name);
+        const HSTREAM stream = OpenStream(folder_ / name);
+        EXPECT_EQ(stream, 0u);
+        EXPECT_FALSE(BASS_ChannelPlay(stream, true));
+    }
+    Wait(50);
+    EXPECT_EQ(Recorded().Peak(), 0.0);
+}
+
+TEST_F(AudioFiles, OnlyWholeFilesOnTheDefaultDeviceAreServed)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    const std::string tone = (folder_ / "tone.wav").string();
+    const int firstNamedDevice = 1;
+    EXPECT_FALSE(BASS_Init(firstNamedDevice, OutputRate, 0, nullptr, nullptr));
+    ASSERT_TRUE(OpenDevice());
+    EXPECT_EQ(BASS_StreamCreateFile(true, tone.c_str(), 0, 0, 0), 0u);
+    EXPECT_EQ(BASS_StreamCreateFile(false, tone.c_str(), 44, 0, 0), 0u);
+    EXPECT_EQ(BASS_StreamCreateFile(false, tone.c_str(), 0, 100, 0), 0u);
+    EXPECT_EQ(BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
+    EXPECT_NE(BASS_StreamCreateFile(false, tone.c_str(), 0, 0, 0), 0u);
+}
+
+using AudioLifetime = DiskAudioTest;
+
+TEST_F(AudioLifetime, CallsAfterFreeDoNothingAndInitWorksAgain)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    ASSERT_TRUE(OpenDevice());
+    EXPECT_TRUE(OpenDevice()); // still the one device, which one Free closes
+    const HSTREAM old = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(old, 0u);
+    EXPECT_TRUE(BASS_Free());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(BASS_ChannelPlay(old, true));
+    EXPECT_FALSE(BASS_Free());
+    EXPECT_EQ(OpenStream(folder_ / "tone.wav"), 0u);
+
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM fresh = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(fresh, 0u);
+    // A handle from the freed session must not reach the new stream.
+    EXPECT_FALSE(BASS_ChannelPlay(old, true));
+    Wait(200);
+    EXPECT_TRUE(BASS_ChannelPlay(fresh, true));
+    Wait(200);
+    EXPECT_EQ(Recorded().TonesInTurn({1000}), std::vector<double>{1000});
+}
+
+TEST_F(AudioLifetime, MissingDeviceFailsInitAndEveryStream)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    UseMissingDriver();
+    EXPECT_FALSE(OpenDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(OpenStream(folder_ / "tone.wav"), 0u);
+    EXPECT_FALSE(BASS_Free());
+}

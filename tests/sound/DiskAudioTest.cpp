@@ -1,0 +1,53 @@
+#include "DiskAudioTest.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr const char* DriverVariable = "SDL_AUDIODRIVER";
+constexpr const char* OutputFileVariable = "SDL_DISKAUDIOFILE";
+constexpr const char* OutputFileName = "output.raw";
+
+} // namespace
+
+void DiskAudioTest::SetUp()
+{
+    setenv(DriverVariable, "disk", 1);
+    setenv(OutputFileVariable, (folder_ / OutputFileName).c_str(), 1);
+}
+
+void DiskAudioTest::TearDown()
+{
+    BASS_Free();
+    unsetenv(DriverVariable);
+    unsetenv(OutputFileVariable);
+}
+
+bool DiskAudioTest::OpenDevice()
+{
+    return BASS_Init(DefaultOutputDevice, OutputRate, 0, nullptr, nullptr);
+}
+
+HSTREAM DiskAudioTest::OpenStream(const std::filesystem::path& file)
+{
+    return BASS_StreamCreateFile(false, file.c_str(), 0, 0, 0);
+}
+
+void DiskAudioTest::UseMissingDriver()
+{
+    setenv(DriverVariable, "kelvo-no-such-driver", 1);
+}
+
+void DiskAudioTest::Wait(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+TRecording DiskAudioTest::Recorded() const
+{
+    BASS_Free();
+    return TRecording::Load(folder_ / OutputFileName);
+}

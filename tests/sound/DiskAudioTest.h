@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BASS.h"
+#include "Recording.h"
+#include "TempFolder.h"
+
+// Sends SDL's output to a file in a temp folder instead of a sound card, so
+// a test hears what the mixer really played.
+class DiskAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the device the way the program does.
+    static bool OpenDevice();
+    static HSTREAM OpenStream(const std::filesystem::path& file);
+    // Makes the next device open fail the way a machine without sound does.
+    static void UseMissingDriver();
+    // Lets the mixer play on in real time.
+    static void Wait(int milliseconds);
+    // Frees the device, which completes the file, and reads it.
+    TRecording Recorded() const;
+
+    TTempFolder folder_;
+};
