@@ -58,6 +58,9 @@ QTimer* MakeTimer(QObject* parent, const char* name, int interval, Qt::TimerType
 void TForm1::CreateControls()
 {
     setWindowTitle(QString());
+    // A system menu and a minimize box, no maximize box: the window is always maximized.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(DesignFontPixels(DesignFamilies::Song, WindowTextPixels, false));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, DesignGrey);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -99,6 +100,21 @@ TEST_F(StartUp, DrawsYellowDigitsWithAGreyRimUnderADiagonalHatch)
             ++blackInYellowRow;
     }
     EXPECT_GT(blackInYellowRow, 5);
+}
+
+TEST_F(StartUp, ExposesItsTextsToAssistiveTechnology)
+{
+    Create();
+    const auto spoken = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string("<none>");
+    };
+    Key(Qt::Key_F2);
+    EXPECT_EQ(spoken(Label("lbl1")), "〇");
+    EXPECT_EQ(spoken(Label("lbl2")), "00:00:00");
+    EXPECT_EQ(spoken(Label("lbl7")), "Kelvo专用倒计时器 1.1 免费版");
+    EXPECT_EQ(spoken(Label("img1")), "点击查看，如何赞助我们！谢谢！");
+    EXPECT_EQ(spoken(Panel()->Button2), "确定");
 }
 
 TEST_F(StartUp, ATitleFromConfigIsShownAsPlainText)
