@@ -27,7 +27,8 @@ std::string ReadFile(const fs::path& path)
 
 }
 
-TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config)
+TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config,
+                             bool recordSound)
     : display_(display)
 {
     std::string pattern = (fs::temp_directory_path() / "kelvo-e2e-XXXXXX").string();
@@ -44,12 +45,17 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
     std::ofstream(fakeBin / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << folder_ << "/opened-pages'\n";
     fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
 
-    pid_ = Spawn({folder_ + "/kelvo-timer"},
-                 {{"DISPLAY=" + display_, "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"),
-                   "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11",
-                   "XDG_CURRENT_DESKTOP=", "KDE_FULL_SESSION=", "GNOME_DESKTOP_SESSION_ID="},
-                  folder_,
-                  folder_ + "/output.log"});
+    std::vector<std::string> environment = {
+        "DISPLAY=" + display_, "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"), "QT_QPA_PLATFORM=xcb",
+        "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=", "KDE_FULL_SESSION=",
+        "GNOME_DESKTOP_SESSION_ID="};
+    if (recordSound) {
+        environment.push_back("SDL_AUDIODRIVER=disk");
+        environment.push_back("SDL_DISKAUDIOFILE=" + SoundFile());
+    } else {
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+    }
+    pid_ = Spawn({folder_ + "/kelvo-timer"}, {environment, folder_, folder_ + "/output.log"});
     if (pid_ == 0)
         throw std::runtime_error("cannot start kelvo-timer");
 }
@@ -104,6 +110,11 @@ std::optional<int> TTimerProcess::WaitForExit(std::chrono::milliseconds timeout)
 std::string TTimerProcess::OpenedPages() const
 {
     return ReadFile(fs::path(folder_) / "opened-pages");
+}
+
+std::string TTimerProcess::SoundFile() const
+{
+    return folder_ + "/sound.raw";
 }
 
 std::string TTimerProcess::Output() const

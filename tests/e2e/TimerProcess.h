@@ -11,7 +11,9 @@
 // xdg-open first on PATH records the web pages it opens.
 class TTimerProcess {
 public:
-    TTimerProcess(const std::string& display, const std::optional<std::string>& config);
+    // With recordSound, what the program plays goes to a file, not a sound card.
+    TTimerProcess(const std::string& display, const std::optional<std::string>& config,
+                  bool recordSound = false);
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
     TTimerProcess& operator=(const TTimerProcess&) = delete;
@@ -27,6 +29,7 @@ public:
     // Every address handed to xdg-open so far, one per line.
     std::string OpenedPages() const;
     std::string Output() const;
+    std::string SoundFile() const;
 
 private:
     std::string Xdotool(const std::string& arguments) const;

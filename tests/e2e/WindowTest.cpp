@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Processes.h"
+#include "Recording.h"
 #include "TimerProcess.h"
 #include "Xvfb.h"
 
@@ -40,12 +41,21 @@ void Keep(const QImage& image, const char* name)
     image.save(QString::fromLatin1(KELVO_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name)));
 }
 
+// The cues' strongest tones: the last-seconds beep and the first note of the
+// end chime; fixture-independent levels well above the mixer's noise.
+constexpr double BeepHertz = 880;
+constexpr double ChimeHertz = 523.25;
+constexpr double TickHertz = 1200;
+constexpr double CueLevel = 0.08;
+// Timer and audio buffer (about 23 ms) together.
+constexpr int CueJitterMilliseconds = 60;
+
 TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
 {
     if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
         GTEST_SKIP() << missing;
     TXvfb server(1024, 768);
-    TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=期中考试\r\ntime=2\r\n"));
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=期中考试\r\ntime=2\r\n"), true);
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
     std::this_thread::sleep_for(1s);
 
@@ -72,6 +82,19 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << timer.Output();
     EXPECT_TRUE(PollUntil([&] { return !timer.OpenedPages().empty(); }, 5s));
     EXPECT_EQ(timer.OpenedPages(), std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-21.htm\n");
+
+    // Heard: with the last 10 seconds marked, a beep in each of the three
+    // ticks (2, 1, 〇), one second apart, and the end chime with the last.
+    const TRecording sound = TRecording::Load(timer.SoundFile());
+    const std::vector<int> beeps = sound.OnsetsMilliseconds(BeepHertz, CueLevel);
+    ASSERT_EQ(beeps.size(), 3u);
+    EXPECT_NEAR(beeps[1] - beeps[0], 1000, CueJitterMilliseconds);
+    EXPECT_NEAR(beeps[2] - beeps[1], 1000, CueJitterMilliseconds);
+    // The chime rings out and wavers around any level: its first rise counts.
+    const std::vector<int> chimes = sound.OnsetsMilliseconds(ChimeHertz, CueLevel);
+    ASSERT_FALSE(chimes.empty());
+    EXPECT_NEAR(chimes.front(), beeps[2], CueJitterMilliseconds);
+    EXPECT_TRUE(sound.OnsetsMilliseconds(TickHertz, CueLevel).empty());
 }
 
 } // namespace

@@ -75,6 +75,19 @@ std::vector<double> TRecording::TonesInTurn(const std::vector<double>& candidate
     return tones;
 }
 
+std::vector<int> TRecording::OnsetsMilliseconds(double hertz, double level) const
+{
+    std::vector<int> onsets;
+    bool inStretch = false;
+    for (std::size_t window = 0; window < WindowCount(); ++window) {
+        const bool sounding = ToneAmplitude(window, hertz) >= level;
+        if (sounding && !inStretch)
+            onsets.push_back(static_cast<int>(window) * WindowMilliseconds);
+        inStretch = sounding;
+    }
+    return onsets;
+}
+
 std::size_t TRecording::WindowCount() const
 {
     return mono_.size() / WindowFrames;

@@ -38,6 +38,9 @@ public:
     // stretch in which that tone is the loudest and at least at half level.
     std::vector<double> TonesInTurn(const std::vector<double>& candidates) const;
 
+    // When each stretch of the tone at or above the level begins.
+    std::vector<int> OnsetsMilliseconds(double hertz, double level) const;
+
 private:
     TRecording(std::vector<double> mono, double peak) : mono_(std::move(mono)), peak_(peak) {}
 
