@@ -65,23 +65,28 @@ TEST_F(ProgramScreenMode, AMenuRateChosenOnA1024WideScreenStaysAfterExit)
     EXPECT_EQ(server->CurrentMode(), chosen);
 }
 
-TEST_F(ProgramScreenMode, SigtermRestoresTheScreenWithoutAFarewellPage)
+struct TEnding {
+    const char* name;
+    int signal;
+};
+
+class ProgramEndedBySignal : public ProgramScreenMode, public testing::WithParamInterface<TEnding> {};
+
+// SIGINT, SIGTERM and SIGHUP end the program through its own clean-up;
+// after SIGKILL the guardian steps in. Nobody closed the window: no farewell.
+TEST_P(ProgramEndedBySignal, GivesTheScreenBackWithoutAFarewellPage)
 {
     StartTimer();
     ASSERT_EQ(server->WaitForMode(Projector, 5s), Projector);
-    timer->Signal(SIGTERM);
+    timer->Signal(GetParam().signal);
     ExpectEnded();
-    EXPECT_EQ(server->WaitForMode(FullHd, 5s), FullHd);
+    EXPECT_EQ(server->WaitForMode(FullHd, 10s), FullHd);
     EXPECT_EQ(timer->OpenedPages(), "");
 }
 
-TEST_F(ProgramScreenMode, AKilledProgramsScreenIsRestoredByTheGuardian)
-{
-    StartTimer();
-    ASSERT_EQ(server->WaitForMode(Projector, 5s), Projector);
-    timer->Signal(SIGKILL);
-    ExpectEnded();
-    EXPECT_EQ(server->WaitForMode(FullHd, 10s), FullHd);
-}
+INSTANTIATE_TEST_SUITE_P(ProgramScreenMode, ProgramEndedBySignal,
+                         testing::Values(TEnding{"Sigint", SIGINT}, TEnding{"Sigterm", SIGTERM},
+                                         TEnding{"Sighup", SIGHUP}, TEnding{"Sigkill", SIGKILL}),
+                         [](const testing::TestParamInfo<TEnding>& info) { return std::string(info.param.name); });
 
 } // namespace
