@@ -1,53 +1,74 @@
-// PROVISIONAL: minimal store so the tree links; to be replaced by the full INI rules.
 #include "SettingsStore.h"
 
+#include "ExecutablePath.h"
+#include "FileKind.h"
+#include "FileReplace.h"
+#include "PrivateProfile.h"
+
 #include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <climits>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+constexpr const char* ConfigFileName = "config.ini";
+// Windows hands values back through a buffer of this size, its terminator
+// included.
+constexpr std::size_t ValueBufferSize = 2048;
+
+std::optional<std::string> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bytes a write starts from: none for a missing file, which the write
+// creates; nothing at all when the path holds what must not be replaced.
+std::optional<std::string> BytesToUpdate(const std::string& path)
+{
+    switch (FileKindAt(path)) {
+    case TFileKind::Missing:
+        return std::string();
+    case TFileKind::Regular:
+        return ReadBytes(path);
+    case TFileKind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::string TSettingsStore::DefaultPath()
 {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string exe = n > 0 ? std::string(buf, n) : std::string();
-    return exe.substr(0, exe.rfind('/') + 1) + "config.ini";
+    const std::string folder = ExecutableDirectory();
+    return folder.empty() ? std::string() : folder + ConfigFileName;
 }
 
 std::unique_ptr<TSettingsStore> TSettingsStore::Open(const std::string& path)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (FileKindAt(path) != TFileKind::Regular)
         return nullptr;
     return std::make_unique<TSettingsStore>(path);
 }
 
 TSettingsStore::TSettingsStore(std::string path) : path_(std::move(path)) {}
 
-std::string TSettingsStore::ReadString(const std::string&, const std::string& key, const std::string& def) const
+std::string TSettingsStore::ReadString(const std::string& section, const std::string& key,
+                                       const std::string& defaultValue) const
 {
-    std::ifstream in(path_);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return def;
+    const std::optional<std::string> bytes = ReadBytes(path_);
+    const std::optional<std::string> value = bytes ? PrivateProfile::Read(*bytes, section, key) : std::nullopt;
+    return value.value_or(defaultValue).substr(0, ValueBufferSize - 1);
 }
 
 void TSettingsStore::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::ifstream in(path_);
-    std::stringstream out;
-    std::string line;
-    bool done = false;
-    while (std::getline(in, line)) {
-        if (line.rfind(key + "=", 0) == 0) { out << key << "=" << value << "\n"; done = true; }
-        else out << line << "\n";
-    }
-    if (!done) out << "[" << section << "]\n" << key << "=" << value << "\n";
-    std::ofstream o(path_);
-    o << out.str();
-    if (!o) throw ESettingsWriteError(path_);
+    const std::optional<std::string> bytes = BytesToUpdate(path_);
+    const std::optional<std::string> updated =
+        bytes ? PrivateProfile::Write(*bytes, section, key, value) : std::nullopt;
+    if (!updated || !ReplaceFileContents(path_, *updated))
+        throw ESettingsWriteError(path_);
 }

@@ -1,0 +1,92 @@
+#include "FileReplace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A stale temporary of an earlier run with the same process id may be in
+// the way; a few more names get past it.
+constexpr int NameAttempts = 100;
+// A file created afresh gets what the umask allows, like any new file.
+constexpr mode_t NewFileMode = 0666;
+constexpr mode_t PermissionBits = 07777;
+
+// A new file beside path, open for writing, and its name; -1 when none.
+int CreateTemporary(const std::string& path, std::string& name)
+{
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        name = path + '.' + std::to_string(getpid()) + '.' + std::to_string(attempt) + ".tmp";
+        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+        if (file >= 0 || errno != EEXIST)
+            return file;
+    }
+    return -1;
+}
+
+bool WriteAll(int file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        else if (written == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+bool TakeOverMode(int file, const std::string& path)
+{
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return fchmod(file, status.st_mode & PermissionBits) == 0;
+}
+
+// Makes the rename itself survive a power cut; a folder that cannot be
+// synced still holds the new file.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const int handle = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    fsync(handle);
+    close(handle);
+}
+
+// A config.ini that links elsewhere stays a link: the file it names is the
+// one replaced.
+std::string LinkTarget(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes)
+{
+    const std::string path = LinkTarget(linkOrPath);
+    std::string temporary;
+    const int file = CreateTemporary(path, temporary);
+    if (file < 0)
+        return false;
+    const bool written = WriteAll(file, bytes) && TakeOverMode(file, path) && fsync(file) == 0;
+    const bool closed = close(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "PrivateProfile.h"
+#include "ProfileInvariants.h"
+#include "ProfileScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A corpus that went missing or empty would pass unnoticed.
+constexpr std::size_t MinimumSeeds = 12;
+
+const std::string Before = "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n";
+
+}  // namespace
+
+// The checks the fuzz target relies on must hold for the real writer and
+// notice each way a writer can go wrong.
+TEST(ProfileInvariants, AcceptTheRealWriter)
+{
+    for (const TProfileWrite& write : std::vector<TProfileWrite>{
+             {"main", "title", "New"}, {"main", "color", "red"}, {"new", "k", "v"}, {" MAIN ", "Time", " \"x\" "}}) {
+        SCOPED_TRACE(write.section + "/" + write.key);
+        EXPECT_EQ(WriteViolation(Before, write, PrivateProfile::Write(Before, write.section, write.key, write.value)),
+                  "");
+    }
+}
+
+TEST(ProfileInvariants, NoticeABrokenWrite)
+{
+    const TProfileWrite title{"main", "title", "New"};
+    const TProfileWrite color{"main", "color", "red"};
+    const struct {
+        const char* what;
+        TProfileWrite write;
+        std::optional<std::string> after;
+        const char* complaint;
+    } broken[] = {
+        {"value not stored", title, Before, "reads back as \"Old\""},
+        {"comment touched too", title, "; TOP\r\n[main]\r\ntitle=New\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n",
+         "more than one line"},
+        {"other key lost", title, "; top\r\n[main]\r\ntitle=New\r\n\r\n[other]\r\nk=1\r\n", "[main] time"},
+        {"line ending changed", title, "; top\r\n[main]\r\ntitle=New\ntime=60\r\n\r\n[other]\r\nk=1\r\n",
+         "line ending changed"},
+        {"key name rewritten", {"main", "TITLE", "New"},
+         "; top\r\n[main]\r\nTITLE=New\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n", "before its '='"},
+        {"blank line added", title, "; top\r\n[main]\r\ntitle=New\r\n\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n",
+         "other than the key's"},
+        {"new key in the wrong section", color, Before + "color=red\r\n", "reads back as nothing"},
+        {"new key with another ending", color, "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\ncolor=red\n\r\n[other]\r\nk=1\r\n",
+         "inserted lines"},
+        {"line break written", {"main", "title", "a\nb"}, "; top\r\n[main]\r\ntitle=a\nb\r\n", "line break"},
+        {"plain write refused", title, std::nullopt, "refused"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        const std::string violation = WriteViolation(Before, c.write, c.after);
+        EXPECT_NE(violation.find(c.complaint), std::string::npos) << "got: \"" << violation << "\"";
+    }
+}
+
+TEST(ProfileCorpus, EverySeedKeepsTheRules)
+{
+    std::size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KELVO_SETTINGS_CORPUS_DIR)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string scenario{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(RunProfileScenario(scenario), "");
+        ++seeds;
+    }
+    EXPECT_GE(seeds, MinimumSeeds);
+}
