@@ -40,8 +40,7 @@ QPixmap SponsorBadgePixmap()
     painter.setBrush(FillRed);
     painter.drawRoundedRect(QRectF(1, 1, Width - 2, Height - 2), 8, 8);
 
-    QFont coinFont = DesignFontPixels(DesignFamilies::YaHei, 10, true);
-    painter.setFont(coinFont);
+    painter.setFont(DesignFontPixels(DesignFamilies::YaHei, 10, true));
     DrawCoin(painter, QPointF(13, Height / 2.0));
     DrawCoin(painter, QPointF(Width - 13, Height / 2.0));
 
