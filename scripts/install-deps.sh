@@ -12,6 +12,8 @@ packages=(
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  # tests: building and checking the Debian package
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // The program's entry: the application, the window and its services.
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 
 #include "AppTexts.h"
 #include "Display.h"
@@ -10,12 +12,29 @@
 #include "SoundCues.h"
 #include "Unit1.h"
 
+namespace {
+
+// Every size of our icon, so that the task bar and the window switcher each
+// get a sharp one.
+QIcon WindowIcon()
+{
+    QIcon icon;
+    QDirIterator file(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (file.hasNext())
+        icon.addFile(file.next());
+    return icon;
+}
+
+}
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvo-timer"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(AppTexts::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-timer"));
+    QApplication::setWindowIcon(WindowIcon());
     QuitOnTerminationSignals(app);
 
     TQtDialogs dialogs;
