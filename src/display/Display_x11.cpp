@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "X11Display.h"
 #include "XErrorTrap.h"
@@ -142,8 +143,8 @@ void TX11Display::Resize(const TXScreenSize& size)
                                 ? static_cast<double>(millimetres) / pixels
                                 : MillimetresPerPixelAt96Dpi;
     XRRSetScreenSize(display_, root_, size.width, size.height,
-                     static_cast<int>(size.width * perPixel + 0.5),
-                     static_cast<int>(size.height * perPixel + 0.5));
+                     static_cast<int>(std::lround(size.width * perPixel)),
+                     static_cast<int>(std::lround(size.height * perPixel)));
 }
 
 } // namespace

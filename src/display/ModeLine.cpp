@@ -24,7 +24,7 @@ std::uint32_t RefreshHz(const TModeTiming& timing)
     const double pixelsPerFrame = static_cast<double>(timing.hTotal) * lines;
     if (pixelsPerFrame <= 0)
         return 0;
-    return static_cast<std::uint32_t>(std::lround(timing.dotClock / pixelsPerFrame));
+    return static_cast<std::uint32_t>(std::lround(static_cast<double>(timing.dotClock) / pixelsPerFrame));
 }
 
 std::optional<TModeLine> PickMode(const std::vector<TModeLine>& modes, const TModeLine& current,

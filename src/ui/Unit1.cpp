@@ -63,7 +63,8 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    services_.cues.Open(reinterpret_cast<void*>(winId()),
+    // The sound layer takes the native window's handle as an opaque pointer.
+    services_.cues.Open(reinterpret_cast<void*>(winId()), // NOLINT(performance-no-int-to-ptr)
                         [this](const std::string& text) { services_.dialogs.ShowMessage(text); });
 
     QPalette palette = this->palette();
