@@ -14,6 +14,8 @@ packages=(
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # tests: building and checking the Debian package
   dpkg-dev desktop-file-utils
+  # benchmarks: a session bus of their own
+  dbus-daemon
 )
 
 missing=()

@@ -1,0 +1,161 @@
+#include "ProgramRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "FirstFrameStamp.h"
+#include "Processes.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto WindowTimeout = 20s;
+constexpr auto ExitTimeout = 5s;
+constexpr double KiBPerMiB = 1024;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program's user and system CPU so far, from /proc, in clock ticks.
+double CpuSecondsSoFar(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    // Fields after the command name, which may hold spaces: utime and stime
+    // are the 12th and 13th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 0; field < 11; ++field)
+        fields >> skipped;
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The stamp the program printed at its first frame, if it did yet.
+std::optional<long long> FirstFrameNs(const fs::path& log)
+{
+    std::istringstream lines(ReadFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string tag;
+        long long ns = 0;
+        if (words >> tag >> ns && tag == FirstFrameStamp::Tag)
+            return ns;
+    }
+    return std::nullopt;
+}
+
+// Ends the program and collects its whole-life resource usage.
+rusage StopAndCollect(pid_t pid)
+{
+    rusage usage{};
+    int status = 0;
+    kill(pid, SIGTERM);
+    if (!PollUntil([&] { return wait4(pid, &status, WNOHANG, &usage) == pid; }, ExitTimeout)) {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+    }
+    return usage;
+}
+
+double Seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+class TRunFolder {
+public:
+    explicit TRunFolder(const TBenchProgram& program)
+    {
+        std::string pattern = (fs::temp_directory_path() / "kelvo-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a folder for the program");
+        path = pattern;
+        fs::copy_file(fs::path(KELVO_RUNTIME_DIR) / program.executable, path / program.executable);
+        for (const std::string& file : program.companions)
+            fs::copy_file(fs::path(KELVO_RUNTIME_DIR) / file, path / file);
+        if (program.config)
+            std::ofstream(path / "config.ini", std::ios::binary) << *program.config;
+    }
+    ~TRunFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    TRunFolder(const TRunFolder&) = delete;
+    TRunFolder& operator=(const TRunFolder&) = delete;
+
+    fs::path path;
+};
+
+} // namespace
+
+TRunCost RunProgram(const TBenchProgram& program, const std::string& display, std::chrono::milliseconds count)
+{
+    const TRunFolder folder(program);
+    const fs::path log = folder.path / "output.log";
+    std::vector<std::string> argv{(folder.path / program.executable).string()};
+    argv.insert(argv.end(), program.arguments.begin(), program.arguments.end());
+
+    const auto exec = std::chrono::steady_clock::now();
+    const pid_t pid = Spawn(argv, {{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy",
+                                    "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11"},
+                                   folder.path.string(),
+                                   log.string()});
+    if (pid == 0)
+        throw std::runtime_error("cannot start " + program.executable);
+
+    // Only the log is watched until the first frame: a tool started every few
+    // milliseconds would take CPU from the start being measured.
+    std::optional<long long> firstFrame;
+    PollUntil([&] { return (firstFrame = FirstFrameNs(log)).has_value(); }, WindowTimeout);
+    const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+    std::string window;
+    if (firstFrame)
+        PollUntil(
+            [&] {
+                std::istringstream(
+                    RunCommand(xdotool + "search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null")) >>
+                    window;
+                return !window.empty();
+            },
+            WindowTimeout);
+    if (window.empty()) {
+        StopAndCollect(pid);
+        throw std::runtime_error(program.executable + " showed no window: " + ReadFile(log));
+    }
+
+    // No window manager maximizes it, so the bench does; the pointer inside
+    // the window gives it the keyboard.
+    RunCommand(xdotool + "windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 100% 100%");
+    RunCommand(xdotool + "mousemove --window " + window + " 30 15 windowfocus --sync " + window + " key F1");
+    const double cpuBeforeCount = CpuSecondsSoFar(pid);
+    std::this_thread::sleep_for(count);
+    const double cpuAfterCount = CpuSecondsSoFar(pid);
+    const rusage usage = StopAndCollect(pid);
+
+    TRunCost cost;
+    cost.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    cost.countCpuSeconds = cpuAfterCount - cpuBeforeCount;
+    cost.peakMiB = static_cast<double>(usage.ru_maxrss) / KiBPerMiB;
+    cost.firstFrameMs =
+        static_cast<double>(
+            *firstFrame - std::chrono::duration_cast<std::chrono::nanoseconds>(exec.time_since_epoch()).count()) /
+        1e6;
+    return cost;
+}

@@ -1,0 +1,154 @@
+// Tick accuracy of the real window: TForm1 with its own tmr1 on the offscreen
+// platform counts down from config.ini, and every tick is timed against the
+// ideal start + k * 1 s. The same count is then driven by tmr1 switched to
+// Qt's default coarse timer, for comparison.
+//   kelvo_tick_bench [seconds]    (120 when not given)
+// Run it from the program's folder, so the cues sound as in the program.
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Countdown.h"
+#include "NullDisplay.h"
+#include "QtDialogs.h"
+#include "ScreenModeSwitcher.h"
+#include "SoundCues.h"
+#include "TickRecorder.h"
+#include "TickReport.h"
+#include "Unit1.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr int DefaultSeconds = 120;
+// Time for the window to show and paint before the count starts.
+constexpr int SettleMilliseconds = 500;
+// How much longer than the count itself a run may take before it is given up.
+constexpr int GiveUpAfterMilliseconds = 10000;
+constexpr int FloorWakeUps = 40;
+constexpr std::chrono::milliseconds FloorPeriod{250};
+
+struct TCountRun {
+    TTickReport report;
+    // How long pressing start took: the start instant is known to this much.
+    double startMs = 0;
+};
+
+void Wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <typename T>
+T& Child(QWidget& form, const char* name)
+{
+    T* child = form.findChild<T*>(QString::fromLatin1(name));
+    if (!child) {
+        std::fprintf(stderr, "tick bench: the window has no %s\n", name);
+        std::exit(EXIT_FAILURE);
+    }
+    return *child;
+}
+
+TCountRun CountOnce(const std::string& configPath, int seconds, Qt::TimerType type)
+{
+    TQtDialogs dialogs;
+    TSoundCues cues;
+    const std::unique_ptr<TDisplay> display = CreateNullDisplay();
+    TScreenModeSwitcher screenModes(*display);
+    TForm1 form({dialogs, cues, screenModes, configPath});
+    dialogs.SetOwner(&form);
+    form.showMaximized();
+    Wait(SettleMilliseconds);
+
+    auto& tmr1 = Child<QTimer>(form, "tmr1");
+    tmr1.setTimerType(type);
+    const QString endText = QString::fromUtf8(CountdownTexts::EndMarker);
+    QEventLoop count;
+    TTickRecorder recorder(tmr1, Child<QLabel>(form, "lbl1"), endText, [&count] { count.quit(); });
+    QTimer::singleShot(seconds * 1000 + GiveUpAfterMilliseconds, &count, &QEventLoop::quit);
+
+    const TBenchClock::time_point pressed = TBenchClock::now();
+    Child<QAction>(form, "N3").trigger();
+    const double startMs = Milliseconds(TBenchClock::now() - pressed).count();
+    count.exec();
+    return {AnalyseTicks(recorder.Ticks(), pressed, seconds, endText), startMs};
+}
+
+// What the machine itself allows: the lateness of a thread that sleeps to
+// absolute deadlines on the same clock, with no event loop in between.
+TLateness MachineFloor()
+{
+    std::vector<double> lateness;
+    const TBenchClock::time_point start = TBenchClock::now();
+    for (int k = 1; k <= FloorWakeUps; ++k) {
+        const TBenchClock::time_point deadline = start + k * FloorPeriod;
+        std::this_thread::sleep_until(deadline);
+        lateness.push_back(Milliseconds(TBenchClock::now() - deadline).count());
+    }
+    return SummariseLateness(lateness);
+}
+
+void PrintRow(const char* name, const TCountRun& run)
+{
+    const TTickReport& r = run.report;
+    const TLateness& l = r.lateness;
+    std::printf("%-8s %6d %9.3f %9.3f %9.3f %9.3f %10.3f %8d %8d %8.3f\n", name, r.ticks, l.median, l.p99, l.max,
+                l.earliest, r.endError, r.skipped, r.doubled, run.startMs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : DefaultSeconds;
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: kelvo_tick_bench [seconds]\n");
+        return EXIT_FAILURE;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
+    QApplication app(argc, argv);
+
+    std::string pattern = (fs::temp_directory_path() / "kelvo-tick-bench-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data());
+    const fs::path config = folder / "config.ini";
+    std::ofstream(config, std::ios::binary) << "[main]\r\ntime=" << seconds << "\r\n";
+
+    std::printf("tick accuracy: real TForm1 and tmr1, offscreen platform, count of %d s, SDL_AUDIODRIVER=%s\n",
+                seconds,
+                qEnvironmentVariable("SDL_AUDIODRIVER", QStringLiteral("(default)")).toUtf8().constData());
+    std::printf("lateness of each tick against start + k s, |ms|; end = the 〇 tick against start + %d s\n",
+                seconds + 1);
+    std::printf("%-8s %6s %9s %9s %9s %9s %10s %8s %8s %8s\n", "timer", "ticks", "median", "p99", "max",
+                "earliest", "end", "skipped", "doubled", "start±");
+    std::fflush(stdout);
+    const TCountRun precise = CountOnce(config.string(), seconds, Qt::PreciseTimer);
+    PrintRow("precise", precise);
+    std::fflush(stdout);
+    const TCountRun coarse = CountOnce(config.string(), seconds, Qt::CoarseTimer);
+    PrintRow("coarse", coarse);
+    fs::remove_all(folder);
+    const TLateness floor = MachineFloor();
+    std::printf("%-8s %6d %9.3f %9.3f %9.3f   (%d sleeps to absolute deadlines, %lld ms apart)\n", "floor",
+                FloorWakeUps, floor.median, floor.p99, floor.max, FloorWakeUps,
+                static_cast<long long>(FloorPeriod.count()));
+
+    const TTickReport& r = precise.report;
+    std::printf("tick: median=%.2fms p99=%.2fms end=%.2fms skipped=%d doubled=%d\n", r.lateness.median,
+                r.lateness.p99, r.endError, r.skipped, r.doubled);
+    return r.skipped == 0 && r.doubled == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}

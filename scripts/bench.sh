@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in build-bench/ and runs them all, one after another
+# (they measure time and CPU, so nothing else of ours runs beside them):
+#   1. the audio buffer of the sound layer,
+#   2. tick accuracy of the real window, precise tick timer against Qt's
+#      default coarse one,
+#   3. CPU, memory and first frame of the real program against a bare Qt
+#      baseline under Xvfb at 1920x1080 and 1024x768.
+# What each prints is also kept in build-bench/bench-results/; the last
+# line is the summary.
+#   scripts/bench.sh [tick seconds] [count seconds] [rounds]    (120 60 2)
+# The recorded run in docs/BENCHMARKS.md is `scripts/bench.sh 600`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tick_seconds=${1:-120}
+count_seconds=${2:-60}
+rounds=${3:-2}
+build=build-bench
+
+bash scripts/install-deps.sh
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON -DKELVO_FIRST_FRAME_STAMP=ON
+cmake --build "$build" -j2 --target kelvo-timer kelvo-baseline kelvo_tick_bench kelvo_audio_bench kelvo_resource_bench
+
+results=$PWD/$build/bench-results
+mkdir -p "$results"
+# The programs open their cues from the current directory.
+cd "$build/bin"
+export SDL_AUDIODRIVER=dummy
+failed=0
+
+# run NAME COMMAND...: runs one bench, keeping what it prints in NAME.txt.
+run() {
+  local name=$1
+  shift
+  "$@" | tee "$results/$name.txt" || failed=1
+  echo
+}
+
+{
+  echo "command: scripts/bench.sh $tick_seconds $count_seconds $rounds"
+  echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/Mem:/ {print $2}') GiB, Linux $(uname -r)"
+  echo "software: Qt $(dpkg-query -W -f='${Version}' libqt6core6), SDL2 $(dpkg-query -W -f='${Version}' libsdl2-2.0-0), SDL2_mixer $(dpkg-query -W -f='${Version}' libsdl2-mixer-2.0-0), g++ $(g++ -dumpfullversion)"
+  echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+} | tee "$results/machine.txt"
+echo
+run audio ./kelvo_audio_bench
+# Qt's start-up notes on stderr are no result.
+run tick sh -c "./kelvo_tick_bench $tick_seconds 2>/dev/null"
+# A session bus of its own, as a desktop has: without one the first Qt
+# program on each X server starts one for those after it, and pays for it.
+run resources bash -c "set -o pipefail
+  dbus-run-session -- ./kelvo_resource_bench $count_seconds $rounds 2>&1 | grep -v 'fd limit'"
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results/machine.txt"
+
+tick=$(grep '^tick: ' "$results/tick.txt" | cut -d' ' -f2-4 || true)
+resources=$(grep '^resources: ' "$results/resources.txt" | cut -d' ' -f2- || true)
+echo "bench: tick $tick $resources" | tee "$results/summary.txt"
+exit "$failed"
