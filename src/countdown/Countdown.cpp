@@ -4,10 +4,7 @@
 #include "IntegerText.h"
 #include "SettingsStore.h"
 
-TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings)
-    : view_(view), settings_(settings)
-{
-}
+TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings) : view_(view), settings_(settings) {}
 
 void TCountdown::Start()
 {

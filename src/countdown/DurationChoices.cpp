@@ -13,10 +13,9 @@ const char* const CustomFallback = "60";
 const std::vector<TDurationChoice>& DurationChoices()
 {
     static const std::vector<TDurationChoice> choices = {
-        {"倒计时30秒", 30},      {"倒计时60秒", 60},      {"倒计时2分钟", 120},
-        {"倒计时3分钟", 180},    {"倒计时5分钟", 300},    {"倒计时10分钟", 600},
-        {"倒计时20分钟", 1200},  {"倒计时30分钟", 1800},  {"倒计时45分钟", 2700},
-        {"倒计时60分钟", 3600},  {CustomCaption, std::nullopt},
+        {"倒计时30秒", 30},     {"倒计时60秒", 60},     {"倒计时2分钟", 120},          {"倒计时3分钟", 180},
+        {"倒计时5分钟", 300},   {"倒计时10分钟", 600},  {"倒计时20分钟", 1200},        {"倒计时30分钟", 1800},
+        {"倒计时45分钟", 2700}, {"倒计时60分钟", 3600}, {CustomCaption, std::nullopt},
     };
     return choices;
 }

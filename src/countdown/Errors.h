@@ -7,5 +7,7 @@
 class EConvertError : public std::runtime_error {
 public:
     explicit EConvertError(const std::string& offendingText)
-        : std::runtime_error("'" + offendingText + "' is not a valid integer value") {}
+        : std::runtime_error("'" + offendingText + "' is not a valid integer value")
+    {
+    }
 };

@@ -8,10 +8,7 @@ constexpr std::uint32_t UnswitchedWidth = 1024;
 class TNullDisplay final : public TDisplay {
 public:
     bool QueryMode(int, TDevMode&) override { return false; }
-    std::int32_t ApplyMode(const TDevMode&, std::uint32_t) override
-    {
-        return ChangeResults::Failed;
-    }
+    std::int32_t ApplyMode(const TDevMode&, std::uint32_t) override { return ChangeResults::Failed; }
     TScreenCaps CurrentCaps() override { return {}; }
     std::uint32_t ScreenWidth() override { return UnswitchedWidth; }
 };

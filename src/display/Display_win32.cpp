@@ -27,14 +27,12 @@ class TWin32Display final : public TDisplay {
 public:
     bool QueryMode(int modeNumber, TDevMode& mode) override
     {
-        const DWORD number = modeNumber == ModeNumbers::Current
-                                 ? ENUM_CURRENT_SETTINGS
-                                 : static_cast<DWORD>(modeNumber);
+        const DWORD number =
+            modeNumber == ModeNumbers::Current ? ENUM_CURRENT_SETTINGS : static_cast<DWORD>(modeNumber);
         DEVMODEA devMode = EmptyDevMode();
         if (!EnumDisplaySettingsA(nullptr, number, &devMode))
             return false;
-        mode = {devMode.dmFields, devMode.dmPelsWidth, devMode.dmPelsHeight,
-                devMode.dmDisplayFrequency};
+        mode = {devMode.dmFields, devMode.dmPelsWidth, devMode.dmPelsHeight, devMode.dmDisplayFrequency};
         return true;
     }
 
@@ -63,10 +61,7 @@ public:
         return caps;
     }
 
-    std::uint32_t ScreenWidth() override
-    {
-        return static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN));
-    }
+    std::uint32_t ScreenWidth() override { return static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)); }
 };
 
 } // namespace

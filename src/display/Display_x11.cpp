@@ -18,8 +18,7 @@ bool HasRandr12(Display* display)
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    return XRRQueryExtension(display, &eventBase, &errorBase) &&
-           XRRQueryVersion(display, &major, &minor) &&
+    return XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
            (major > RandrMajor || (major == RandrMajor && minor >= RandrMinor));
 }
 
@@ -107,8 +106,7 @@ bool TX11Display::Switch(TXPrimaryOutput& output, const TModeLine& mode)
     const TXScreenSize wanted{std::max(target.width, minWidth), std::max(target.height, minHeight)};
 
     const TXScreenSize before = RootSize();
-    const TXScreenSize grown{std::max(before.width, wanted.width),
-                             std::max(before.height, wanted.height)};
+    const TXScreenSize grown{std::max(before.width, wanted.width), std::max(before.height, wanted.height)};
     XGrabServer(display_);
     if (grown != before)
         Resize(grown);
@@ -139,9 +137,8 @@ void TX11Display::Resize(const TXScreenSize& size)
 {
     const int pixels = DisplayWidth(display_, screen_);
     const int millimetres = DisplayWidthMM(display_, screen_);
-    const double perPixel = pixels > 0 && millimetres > 0
-                                ? static_cast<double>(millimetres) / pixels
-                                : MillimetresPerPixelAt96Dpi;
+    const double perPixel =
+        pixels > 0 && millimetres > 0 ? static_cast<double>(millimetres) / pixels : MillimetresPerPixelAt96Dpi;
     XRRSetScreenSize(display_, root_, size.width, size.height,
                      static_cast<int>(std::lround(size.width * perPixel)),
                      static_cast<int>(std::lround(size.height * perPixel)));

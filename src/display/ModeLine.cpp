@@ -31,10 +31,8 @@ std::optional<TModeLine> PickMode(const std::vector<TModeLine>& modes, const TMo
                                   const TDevMode& request)
 {
     const std::uint32_t width = Asks(request, DevModeFields::Width) ? request.width : current.width;
-    const std::uint32_t height =
-        Asks(request, DevModeFields::Height) ? request.height : current.height;
-    const bool rateGiven = Asks(request, DevModeFields::Frequency) &&
-                           request.frequency > HighestDefaultFrequency;
+    const std::uint32_t height = Asks(request, DevModeFields::Height) ? request.height : current.height;
+    const bool rateGiven = Asks(request, DevModeFields::Frequency) && request.frequency > HighestDefaultFrequency;
 
     std::optional<TModeLine> highest;
     for (const TModeLine& mode : modes) {

@@ -38,8 +38,7 @@ void TScreenModeSwitcher::SwitchAtStart()
     if (!display_.QueryMode(ModeNumbers::First, startRecord_))
         return;
     saved_ = display_.CurrentCaps();
-    const auto result =
-        ApplyWholeMode(display_, startRecord_, {StartWidth, StartHeight, saved_.refresh});
+    const auto result = ApplyWholeMode(display_, startRecord_, {StartWidth, StartHeight, saved_.refresh});
     // A refused switch left the screen as it was: nothing to guard.
     if (guard_ && result == ChangeResults::Successful)
         guard_->Arm(saved_);

@@ -34,15 +34,13 @@ const XRRModeInfo* FindMode(const XRRScreenResources* resources, RRMode id)
 {
     const XRRModeInfo* begin = resources->modes;
     const XRRModeInfo* end = begin + resources->nmode;
-    const XRRModeInfo* found = std::find_if(
-        begin, end, [id](const XRRModeInfo& mode) { return mode.id == id; });
+    const XRRModeInfo* found = std::find_if(begin, end, [id](const XRRModeInfo& mode) { return mode.id == id; });
     return found == end ? nullptr : found;
 }
 
 TModeLine LineOf(const XRRModeInfo& mode)
 {
-    const TModeTiming timing{mode.dotClock, mode.hTotal, mode.vTotal,
-                             (mode.modeFlags & RR_Interlace) != 0,
+    const TModeTiming timing{mode.dotClock, mode.hTotal, mode.vTotal, (mode.modeFlags & RR_Interlace) != 0,
                              (mode.modeFlags & RR_DoubleScan) != 0};
     return {mode.id, mode.width, mode.height, RefreshHz(timing)};
 }
@@ -115,7 +113,6 @@ TXScreenSize TXPrimaryOutput::ScreenSizeWith(const TModeLine& mode) const
 
 bool TXPrimaryOutput::Show(const TModeLine& mode)
 {
-    return XRRSetCrtcConfig(display_, resources_.get(), crtcId_, CurrentTime, crtc_->x, crtc_->y,
-                            mode.id, crtc_->rotation, crtc_->outputs, crtc_->noutput) ==
-           RRSetConfigSuccess;
+    return XRRSetCrtcConfig(display_, resources_.get(), crtcId_, CurrentTime, crtc_->x, crtc_->y, mode.id,
+                            crtc_->rotation, crtc_->outputs, crtc_->noutput) == RRSetConfigSuccess;
 }

@@ -11,10 +11,7 @@
 struct TXScreenSize {
     int width = 0;
     int height = 0;
-    bool operator==(const TXScreenSize& other) const
-    {
-        return width == other.width && height == other.height;
-    }
+    bool operator==(const TXScreenSize& other) const { return width == other.width && height == other.height; }
     bool operator!=(const TXScreenSize& other) const { return !(*this == other); }
 };
 

@@ -8,7 +8,7 @@ TFileKind FileKindAt(const std::string& path)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TFileKind::Missing
-                                                                               : TFileKind::Other;
+                                                                              : TFileKind::Other;
     }
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? TFileKind::Other : TFileKind::Regular;
 }

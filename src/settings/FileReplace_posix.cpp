@@ -42,7 +42,7 @@ bool WriteAll(int file, std::string_view bytes)
 
 bool TakeOverMode(int file, const std::string& path)
 {
-    struct stat status{};
+    struct stat status {};
     if (stat(path.c_str(), &status) != 0)
         return errno == ENOENT;
     return fchmod(file, status.st_mode & PermissionBits) == 0;
@@ -72,7 +72,7 @@ std::string LinkTarget(const std::string& path)
     return target;
 }
 
-}  // namespace
+} // namespace
 
 bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes)
 {

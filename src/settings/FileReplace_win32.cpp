@@ -28,7 +28,8 @@ bool WriteAll(HANDLE file, std::string_view bytes)
 
 bool WriteAndFlush(const char* name, std::string_view bytes)
 {
-    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
@@ -53,7 +54,7 @@ bool FillAndMoveOver(const char* temporary, const std::string& path, std::string
     return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-}  // namespace
+} // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes)
 {

@@ -104,7 +104,7 @@ std::string_view Unquoted(std::string_view value)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 namespace PrivateProfile {
 
@@ -138,4 +138,4 @@ std::optional<std::string> Write(std::string_view bytes, std::string_view sectio
     return InsertLines(bytes, lines, &LastKeyOrHeader(lines, *found), {keyLine});
 }
 
-}  // namespace PrivateProfile
+} // namespace PrivateProfile

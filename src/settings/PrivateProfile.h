@@ -18,4 +18,4 @@ std::optional<std::string> Read(std::string_view bytes, std::string_view section
 std::optional<std::string> Write(std::string_view bytes, std::string_view section, std::string_view key,
                                  std::string_view value);
 
-}  // namespace PrivateProfile
+} // namespace PrivateProfile

@@ -39,7 +39,7 @@ void Classify(std::string_view bytes, std::string_view text, TProfileLine& line)
     line.valueEnd = line.valueBegin + value.size();
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TProfileLine> SplitProfileLines(std::string_view bytes)
 {
@@ -68,6 +68,6 @@ std::string_view TrimBlanks(std::string_view text)
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }

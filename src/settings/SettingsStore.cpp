@@ -39,7 +39,7 @@ std::optional<std::string> BytesToUpdate(const std::string& path)
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::string TSettingsStore::DefaultPath()
 {

@@ -14,8 +14,7 @@ inline constexpr const char* Time = "time";
 // A write the system refused; the file is left as it was.
 class ESettingsWriteError : public std::runtime_error {
 public:
-    explicit ESettingsWriteError(const std::string& path)
-        : std::runtime_error("Unable to write to " + path) {}
+    explicit ESettingsWriteError(const std::string& path) : std::runtime_error("Unable to write to " + path) {}
 };
 
 // The INI file beside the program. It exists for the run only when the file

@@ -10,7 +10,10 @@
 namespace {
 constexpr int MaxInputLength = 255;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const std::string& text)
 {
@@ -35,8 +38,7 @@ void TQtDialogs::ShowInformation(const std::string& caption, const std::string& 
     ShowBox(owner_, QMessageBox::Information, Q(caption), text);
 }
 
-std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt,
-                                 const std::string& initial)
+std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
 {
     QInputDialog dialog(owner_);
     dialog.setInputMode(QInputDialog::TextInput);

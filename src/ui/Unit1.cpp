@@ -11,8 +11,8 @@
 #include <exception>
 
 #include "AppTexts.h"
-#include "CuePlayer.h"
 #include "Countdown.h"
+#include "CuePlayer.h"
 #include "Dialogs.h"
 #include "ErrorText.h"
 #include "OptionsPanel.h"
@@ -48,8 +48,7 @@ std::string AboutText()
 
 }
 
-TForm1::TForm1(const TFormServices& services)
-    : services_(services), threshold_(TOptionsPanel::DesignedThreshold)
+TForm1::TForm1(const TFormServices& services) : services_(services), threshold_(TOptionsPanel::DesignedThreshold)
 {
     CreateControls();
     CreateMenu();
@@ -74,8 +73,7 @@ void TForm1::FormCreate()
 
     settings_ = TSettingsStore::Open(services_.configPath);
     if (settings_)
-        lbl7->setText(FromSettingsText(
-            settings_->ReadString(SettingsKeys::Section, SettingsKeys::Title, "")));
+        lbl7->setText(FromSettingsText(settings_->ReadString(SettingsKeys::Section, SettingsKeys::Title, "")));
     countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);

@@ -24,7 +24,6 @@ constexpr int BadgeMargin = 50;
 // The window manager may never report a new size (it already had it).
 constexpr int WindowStateSettleMilliseconds = 500;
 
-
 void SetPointSize(QLabel* label, int points)
 {
     QFont font = label->font();
@@ -46,8 +45,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == pnl1 && type == QEvent::Resize) {
-        for (QWidget* layer : {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1),
-                               static_cast<QWidget*>(shp1)})
+        for (QWidget* layer :
+             {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1), static_cast<QWidget*>(shp1)})
             layer->setGeometry(pnl1->rect());
     } else if (type == QEvent::MouseMove) {
         if (watched == lbl3)
@@ -88,9 +87,8 @@ void TForm1::MovePanel(QWidget* panel, QPoint topLeft)
 void TForm1::lbl7Click()
 {
     Guarded([this] {
-        const std::string title = services_.dialogs.InputBox(AppTexts::TitleDialogCaption,
-                                                             AppTexts::TitleDialogPrompt,
-                                                             lbl7->text().toStdString());
+        const std::string title = services_.dialogs.InputBox(
+            AppTexts::TitleDialogCaption, AppTexts::TitleDialogPrompt, lbl7->text().toStdString());
         lbl7->setText(QString::fromStdString(title));
         if (settings_)
             settings_->WriteString(SettingsKeys::Section, SettingsKeys::Title, ToSettingsText(lbl7->text()));

@@ -79,7 +79,7 @@ void TForm1::CreateControls()
     anchors_.Add(lbl7, QRect(32, 40, 921, 70), AnchorLeft | AnchorTop | AnchorRight);
 
     lbl2 = MakeLabel<TDigitsLabel>(this, "lbl2", CountdownTexts::IdleClock,
-                     DesignFontPixels(DesignFamilies::Hei, ClockPixels, true), ClockGreen);
+                                   DesignFontPixels(DesignFamilies::Hei, ClockPixels, true), ClockGreen);
     anchors_.Add(lbl2, QRect(32, 592, 918, 56), AnchorBottom);
 
     // Placed by FormResize, not by anchors.
@@ -100,10 +100,11 @@ void TForm1::CreateControls()
     anchors_.Add(pnl1, QRect(8, 109, 969, 484), AnchorLeft | AnchorTop | AnchorRight);
 
     const int digitPoints = TOptionsPanel::DesignedDigitPoints;
-    lbl5 = MakeLabel<TDigitsLabel>(pnl1, "lbl5", AppTexts::DesignedDigits,
-                     DesignFontPoints(DesignFamilies::Hei, digitPoints + WindowLook::OutlineExtraPoints, true), OutlineGrey);
+    lbl5 = MakeLabel<TDigitsLabel>(
+        pnl1, "lbl5", AppTexts::DesignedDigits,
+        DesignFontPoints(DesignFamilies::Hei, digitPoints + WindowLook::OutlineExtraPoints, true), OutlineGrey);
     lbl1 = MakeLabel<TDigitsLabel>(pnl1, "lbl1", AppTexts::DesignedDigits,
-                     DesignFontPoints(DesignFamilies::Hei, digitPoints, true), WindowLook::Yellow);
+                                   DesignFontPoints(DesignFamilies::Hei, digitPoints, true), WindowLook::Yellow);
     shp1 = new THatchShape(pnl1);
     shp1->setObjectName(QStringLiteral("shp1"));
     pnl1->installEventFilter(this);
@@ -116,8 +117,8 @@ void TForm1::CreateControls()
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-    for (QWidget* watched : {static_cast<QWidget*>(lbl3), static_cast<QWidget*>(lbl7),
-                             static_cast<QWidget*>(lbl2), static_cast<QWidget*>(shp1)}) {
+    for (QWidget* watched : {static_cast<QWidget*>(lbl3), static_cast<QWidget*>(lbl7), static_cast<QWidget*>(lbl2),
+                             static_cast<QWidget*>(shp1)}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }

@@ -38,8 +38,7 @@ TEST_F(CountdownTick, ThreeSecondsWithTickSoundAndThresholdTwo)
     EXPECT_EQ(TickOnce(), (Events{"clock 00:00:03", "big 3", "cue tick"}));
     EXPECT_EQ(TickOnce(), (Events{"clock 00:00:02", "big 2", "cue last"}));
     EXPECT_EQ(TickOnce(), (Events{"clock 00:00:01", "big 1", "cue last"}));
-    EXPECT_EQ(TickOnce(),
-              (Events{"clock 00:00:00", "big 0", "big 〇", "cue last", "ticking off", "cue end"}));
+    EXPECT_EQ(TickOnce(), (Events{"clock 00:00:00", "big 0", "big 〇", "cue last", "ticking off", "cue end"}));
     EXPECT_EQ(countdown.Remaining(), -1);
 }
 
@@ -54,8 +53,7 @@ TEST_F(CountdownTick, WithoutTickSoundTheSecondsAboveTheThresholdAreSilent)
 TEST_F(CountdownTick, ZeroSecondsEndsAtTheFirstTick)
 {
     StartWith(0);
-    EXPECT_EQ(TickOnce(),
-              (Events{"clock 00:00:00", "big 0", "big 〇", "cue last", "ticking off", "cue end"}));
+    EXPECT_EQ(TickOnce(), (Events{"clock 00:00:00", "big 0", "big 〇", "cue last", "ticking off", "cue end"}));
 }
 
 TEST_F(CountdownTick, NegativeThresholdNeverMarksTheLastSeconds)

@@ -42,7 +42,7 @@ struct DurationApply : ::testing::Test {
 TEST_F(DurationApply, EveryPresetIsStoredAndStarted)
 {
     const std::pair<const char*, std::int32_t> presets[] = {
-        {"倒计时30秒", 30},     {"倒计时60秒", 60},     {"倒计时2分钟", 120},  {"倒计时3分钟", 180},
+        {"倒计时30秒", 30},     {"倒计时60秒", 60},     {"倒计时2分钟", 120},   {"倒计时3分钟", 180},
         {"倒计时5分钟", 300},   {"倒计时10分钟", 600},  {"倒计时20分钟", 1200}, {"倒计时30分钟", 1800},
         {"倒计时45分钟", 2700}, {"倒计时60分钟", 3600},
     };

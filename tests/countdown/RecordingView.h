@@ -35,9 +35,12 @@ public:
     static const char* CueName(TCue cue)
     {
         switch (cue) {
-        case TCue::TickCue: return "tick";
-        case TCue::LastSecondsCue: return "last";
-        case TCue::EndCue: return "end";
+        case TCue::TickCue:
+            return "tick";
+        case TCue::LastSecondsCue:
+            return "last";
+        case TCue::EndCue:
+            return "end";
         }
         return "?";
     }

@@ -7,14 +7,13 @@
 
 inline bool operator==(const TDevMode& a, const TDevMode& b)
 {
-    return a.fields == b.fields && a.width == b.width && a.height == b.height &&
-           a.frequency == b.frequency;
+    return a.fields == b.fields && a.width == b.width && a.height == b.height && a.frequency == b.frequency;
 }
 
 inline std::ostream& operator<<(std::ostream& out, const TDevMode& mode)
 {
-    return out << std::hex << "{fields 0x" << mode.fields << std::dec << ", " << mode.width
-               << " x " << mode.height << " @ " << mode.frequency << "}";
+    return out << std::hex << "{fields 0x" << mode.fields << std::dec << ", " << mode.width << " x " << mode.height
+               << " @ " << mode.frequency << "}";
 }
 
 inline bool operator==(const TScreenCaps& a, const TScreenCaps& b)
@@ -37,10 +36,7 @@ public:
     struct TApplied {
         TDevMode mode;
         std::uint32_t flags = 0;
-        bool operator==(const TApplied& other) const
-        {
-            return mode == other.mode && flags == other.flags;
-        }
+        bool operator==(const TApplied& other) const { return mode == other.mode && flags == other.flags; }
         friend std::ostream& operator<<(std::ostream& out, const TApplied& applied)
         {
             return out << applied.mode << " flags " << applied.flags;

@@ -92,8 +92,8 @@ TEST(ScreenModeMenu, ItemsAfterStartUpSwitchLeaveTheExitModeAlone)
         EXPECT_EQ(size.mode.width, item.width);
         EXPECT_EQ(size.mode.height, item.height);
         EXPECT_EQ(size.flags, TemporaryFlags);
-        const TApplied expectedRate{
-            {display.currentFields, item.width, item.height, item.refresh}, ChangeFlags::Lasting};
+        const TApplied expectedRate{{display.currentFields, item.width, item.height, item.refresh},
+                                    ChangeFlags::Lasting};
         EXPECT_EQ(display.applied[1], expectedRate);
     }
     EXPECT_TRUE(switcher.SwitchedAtStart());
@@ -132,8 +132,7 @@ TEST(ScreenModeMenu, SetResolutionTellsWhetherThePlatformAccepted)
         {false, ChangeResults::Successful, 0, false},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "query " << c.firstQueryWorks << ", result "
-                                        << c.applyResult);
+        SCOPED_TRACE(testing::Message() << "query " << c.firstQueryWorks << ", result " << c.applyResult);
         TFakeDisplay display({1024, 768, 60});
         display.firstQueryWorks = c.firstQueryWorks;
         display.applyResult = c.applyResult;

@@ -213,8 +213,8 @@ TXMode TXorgDummy::CurrentMode() const
 bool TXorgDummy::SetMode(const TXMode& mode) const
 {
     const std::string command = "xrandr -d " + name_ + " -s " + std::to_string(mode.width) + "x" +
-                                std::to_string(mode.height) + " -r " +
-                                std::to_string(mode.refresh) + " >/dev/null 2>&1";
+                                std::to_string(mode.height) + " -r " + std::to_string(mode.refresh) +
+                                " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 

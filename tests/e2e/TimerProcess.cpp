@@ -46,9 +46,10 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
     fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
 
     std::vector<std::string> environment = {
-        "DISPLAY=" + display_, "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"), "QT_QPA_PLATFORM=xcb",
-        "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=", "KDE_FULL_SESSION=",
-        "GNOME_DESKTOP_SESSION_ID="};
+        "DISPLAY=" + display_,  "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"),
+        "QT_QPA_PLATFORM=xcb",  "WAYLAND_DISPLAY=",
+        "XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=",
+        "KDE_FULL_SESSION=",    "GNOME_DESKTOP_SESSION_ID="};
     if (recordSound) {
         environment.push_back("SDL_AUDIODRIVER=disk");
         environment.push_back("SDL_DISKAUDIOFILE=" + SoundFile());

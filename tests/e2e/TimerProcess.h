@@ -12,8 +12,7 @@
 class TTimerProcess {
 public:
     // With recordSound, what the program plays goes to a file, not a sound card.
-    TTimerProcess(const std::string& display, const std::optional<std::string>& config,
-                  bool recordSound = false);
+    TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false);
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
     TTimerProcess& operator=(const TTimerProcess&) = delete;

@@ -24,7 +24,7 @@ void ExpectReads(const std::vector<TReadCase>& cases)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(PrivateProfileRead, MatchesNamesAsWindowsDoes)
 {

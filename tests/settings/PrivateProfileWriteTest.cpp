@@ -24,7 +24,7 @@ void ExpectWrites(const std::vector<TWriteCase>& cases)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(PrivateProfileWrite, ReplacesOnlyTheValue)
 {

@@ -103,7 +103,8 @@ std::string OtherKeysViolation(std::string_view before, std::string_view after, 
 std::string ReplacedLineViolation(std::string_view oldLine, std::string_view newLine, const TProfileWrite& write)
 {
     const std::size_t equals = oldLine.find('=');
-    if (equals == std::string_view::npos || !SameName(TrimBlanks(oldLine.substr(0, equals)), TrimBlanks(write.key)))
+    if (equals == std::string_view::npos ||
+        !SameName(TrimBlanks(oldLine.substr(0, equals)), TrimBlanks(write.key)))
         return OtherLineChanged;
     if (newLine.substr(0, equals + 1) != oldLine.substr(0, equals + 1))
         return "the key's line changed before its '='";
@@ -193,7 +194,7 @@ std::string WithLfEndings(std::string_view bytes)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 std::string ReadBackForm(std::string_view value)
 {

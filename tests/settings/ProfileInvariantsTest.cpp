@@ -18,17 +18,20 @@ constexpr std::size_t MinimumSeeds = 12;
 
 const std::string Before = "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n";
 
-}  // namespace
+} // namespace
 
 // The checks the fuzz target relies on must hold for the real writer and
 // notice each way a writer can go wrong.
 TEST(ProfileInvariants, AcceptTheRealWriter)
 {
-    for (const TProfileWrite& write : std::vector<TProfileWrite>{
-             {"main", "title", "New"}, {"main", "color", "red"}, {"new", "k", "v"}, {" MAIN ", "Time", " \"x\" "}}) {
+    for (const TProfileWrite& write : std::vector<TProfileWrite>{{"main", "title", "New"},
+                                                                 {"main", "color", "red"},
+                                                                 {"new", "k", "v"},
+                                                                 {" MAIN ", "Time", " \"x\" "}}) {
         SCOPED_TRACE(write.section + "/" + write.key);
-        EXPECT_EQ(WriteViolation(Before, write, PrivateProfile::Write(Before, write.section, write.key, write.value)),
-                  "");
+        EXPECT_EQ(
+            WriteViolation(Before, write, PrivateProfile::Write(Before, write.section, write.key, write.value)),
+            "");
     }
 }
 
@@ -48,13 +51,15 @@ TEST(ProfileInvariants, NoticeABrokenWrite)
         {"other key lost", title, "; top\r\n[main]\r\ntitle=New\r\n\r\n[other]\r\nk=1\r\n", "[main] time"},
         {"line ending changed", title, "; top\r\n[main]\r\ntitle=New\ntime=60\r\n\r\n[other]\r\nk=1\r\n",
          "line ending changed"},
-        {"key name rewritten", {"main", "TITLE", "New"},
-         "; top\r\n[main]\r\nTITLE=New\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n", "before its '='"},
+        {"key name rewritten",
+         {"main", "TITLE", "New"},
+         "; top\r\n[main]\r\nTITLE=New\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n",
+         "before its '='"},
         {"blank line added", title, "; top\r\n[main]\r\ntitle=New\r\n\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n",
          "other than the key's"},
         {"new key in the wrong section", color, Before + "color=red\r\n", "reads back as nothing"},
-        {"new key with another ending", color, "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\ncolor=red\n\r\n[other]\r\nk=1\r\n",
-         "inserted lines"},
+        {"new key with another ending", color,
+         "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\ncolor=red\n\r\n[other]\r\nk=1\r\n", "inserted lines"},
         {"line break written", {"main", "title", "a\nb"}, "; top\r\n[main]\r\ntitle=a\nb\r\n", "line break"},
         {"plain write refused", title, std::nullopt, "refused"},
     };

@@ -38,7 +38,7 @@ std::string Step(std::string& file, std::string_view step)
     return violation;
 }
 
-}  // namespace
+} // namespace
 
 std::string RunProfileScenario(std::string_view scenario)
 {

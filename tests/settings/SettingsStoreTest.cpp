@@ -21,7 +21,7 @@ constexpr const char* Title = "title";
 
 mode_t PermissionBits(const std::string& path)
 {
-    struct stat status{};
+    struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
@@ -51,7 +51,7 @@ private:
     void (*savedSignal_)(int) = SIG_DFL;
 };
 
-}  // namespace
+} // namespace
 
 // A config.ini in a fresh folder of its own.
 class SettingsStore : public ::testing::Test {

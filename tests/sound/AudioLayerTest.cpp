@@ -136,15 +136,15 @@ TEST_P(AudioReplay, SecondPlayWhileSounding)
     EXPECT_EQ(Recorded().TonesInTurn({StartMark, EndMark}), GetParam().heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Audio, AudioReplay,
-    ::testing::Values(
-        // Cut and started over: one copy from the second start on, so one end mark.
-        TReplayCase{true, {StartMark, StartMark, EndMark}},
-        TReplayCase{false, {StartMark, EndMark}}),
-    [](const ::testing::TestParamInfo<TReplayCase>& info) {
-        return std::string(info.param.restart ? "RestartCutsAndStartsOver" : "WithoutRestartPlaysOn");
-    });
+INSTANTIATE_TEST_SUITE_P(Audio, AudioReplay,
+                         ::testing::Values(
+                             // Cut and started over: one copy from the second start on, so one end mark.
+                             TReplayCase{true, {StartMark, StartMark, EndMark}},
+                             TReplayCase{false, {StartMark, EndMark}}),
+                         [](const ::testing::TestParamInfo<TReplayCase>& info) {
+                             return std::string(info.param.restart ? "RestartCutsAndStartsOver"
+                                                                   : "WithoutRestartPlaysOn");
+                         });
 
 using AudioFiles = DiskAudioTest;
 

@@ -84,21 +84,20 @@ TEST_P(SoundCuesFolder, EachCuePlaysItsFileFromTheCurrentDirectory)
 
 INSTANTIATE_TEST_SUITE_P(
     SoundCues, SoundCuesFolder,
-    ::testing::Values(
-        TFolderCase{"AllThree", WriteCueFiles, {TickHertz, LastSecondsHertz, EndHertz}},
-        TFolderCase{"OnlyTheBeep",
-                    [](const std::filesystem::path& folder) {
-                        WriteToneWav(folder / "2.mp3", {{LastSecondsHertz, CueMilliseconds}});
-                    },
-                    {LastSecondsHertz}},
-        TFolderCase{"BrokenTickAndEnd",
-                    [](const std::filesystem::path& folder) {
-                        WriteCueFiles(folder);
-                        WriteBytes(folder / "1.wav", {'R', 'I', 'F', 'F', 0, 0});
-                        WriteBytes(folder / "3.mp3", {});
-                    },
-                    {LastSecondsHertz}},
-        TFolderCase{"NoneAtAll", [](const std::filesystem::path&) {}, {}}),
+    ::testing::Values(TFolderCase{"AllThree", WriteCueFiles, {TickHertz, LastSecondsHertz, EndHertz}},
+                      TFolderCase{"OnlyTheBeep",
+                                  [](const std::filesystem::path& folder) {
+                                      WriteToneWav(folder / "2.mp3", {{LastSecondsHertz, CueMilliseconds}});
+                                  },
+                                  {LastSecondsHertz}},
+                      TFolderCase{"BrokenTickAndEnd",
+                                  [](const std::filesystem::path& folder) {
+                                      WriteCueFiles(folder);
+                                      WriteBytes(folder / "1.wav", {'R', 'I', 'F', 'F', 0, 0});
+                                      WriteBytes(folder / "3.mp3", {});
+                                  },
+                                  {LastSecondsHertz}},
+                      TFolderCase{"NoneAtAll", [](const std::filesystem::path&) {}, {}}),
     [](const ::testing::TestParamInfo<TFolderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundCuesTest, MissingDeviceIsReportedOnceAndCuesStaySilent)

@@ -12,7 +12,10 @@ namespace {
 
 using Commands = FormFixture;
 
-QTimer* Tick(TForm1& form) { return form.findChild<QTimer*>(QStringLiteral("tmr1")); }
+QTimer* Tick(TForm1& form)
+{
+    return form.findChild<QTimer*>(QStringLiteral("tmr1"));
+}
 
 TEST_F(Commands, TheMenuHoldsEveryItemInOrderWithItsShortcut)
 {
@@ -32,10 +35,10 @@ TEST_F(Commands, TheMenuHoldsEveryItemInOrderWithItsShortcut)
     std::vector<std::string> modes;
     for (QAction* item : Item("N13")->menu()->actions())
         modes.push_back(item->isSeparator() ? "-" : item->text().toStdString());
-    EXPECT_EQ(modes, (std::vector<std::string>{"1024 X 768 (刷新率60)", "1024 X 768 (刷新率65)",
-                                               "1024 X 768 (刷新率70)", "1024 X 768 (刷新率75)", "-",
-                                               "1440 X 960 (刷新率70)", "1440 X 960 (刷新率75)",
-                                               "1440 X 960 (刷新率80)"}));
+    EXPECT_EQ(modes,
+              (std::vector<std::string>{"1024 X 768 (刷新率60)", "1024 X 768 (刷新率65)", "1024 X 768 (刷新率70)",
+                                        "1024 X 768 (刷新率75)", "-", "1440 X 960 (刷新率70)",
+                                        "1440 X 960 (刷新率75)", "1440 X 960 (刷新率80)"}));
 }
 
 TEST_F(Commands, ARightClickAnywhereOpensTheMenu)
@@ -116,7 +119,11 @@ TEST_F(Commands, F5ShowsTheAboutBox)
     ASSERT_EQ(dialogs.informations.size(), 1u);
     EXPECT_EQ(dialogs.informations[0].first, "关于本程序");
     const std::string& text = dialogs.informations[0].second;
-    EXPECT_EQ(text.rfind("感谢您使用本程序！\r\n\r\n\r\n可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       \r\n\r\n\r\n", 0), 0u);
+    EXPECT_EQ(
+        text.rfind(
+            "感谢您使用本程序！\r\n\r\n\r\n可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       \r\n\r\n\r\n",
+            0),
+        0u);
     EXPECT_NE(text.find("\r\n电话：暂无\r\n\r\n" + std::string(42, '-') + "\r\n"), std::string::npos);
 }
 
@@ -140,7 +147,8 @@ TEST_F(Commands, ClosingReleasesTheSoundOpensTheFarewellPageAndRestoresTheScreen
     Item("N8")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(cues.closed, 1);
-    EXPECT_EQ(dialogs.urls, std::vector<std::string>{std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-21.htm"});
+    EXPECT_EQ(dialogs.urls,
+              std::vector<std::string>{std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-21.htm"});
 
     const std::size_t applied = display->applied.size();
     Destroy();

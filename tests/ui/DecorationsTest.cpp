@@ -114,8 +114,8 @@ TEST_F(Decorations, TheBadgeHidesAfterItsTimeAndReturnsOnMovementOverTheDigitsAn
     // Elsewhere neither shows it nor restarts the timer.
     badge->hide();
     badgeTimer->stop();
-    for (QWidget* elsewhere : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(badge),
-                               static_cast<QWidget*>(Panel())})
+    for (QWidget* elsewhere :
+         {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(badge), static_cast<QWidget*>(Panel())})
         MoveMouseOver(elsewhere);
     EXPECT_FALSE(badge->isVisible());
     EXPECT_FALSE(badgeTimer->isActive());
@@ -125,7 +125,8 @@ TEST_F(Decorations, ClickingTheBadgeOpensTheSponsorPage)
 {
     Create();
     Click(Label("img1"));
-    EXPECT_EQ(dialogs.urls, std::vector<std::string>{std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-13.htm"});
+    EXPECT_EQ(dialogs.urls,
+              std::vector<std::string>{std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-13.htm"});
 }
 
 TEST_F(Decorations, TheBadgeSitsFiftyPixelsInFromTheBottomRight)

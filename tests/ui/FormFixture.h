@@ -33,7 +33,8 @@ public:
     {
         informations.emplace_back(caption, text);
     }
-    std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& initial) override
+    std::string InputBox(const std::string& caption, const std::string& prompt,
+                         const std::string& initial) override
     {
         inputs.push_back(caption + "|" + prompt + "|" + initial);
         std::optional<std::string> answer;
@@ -72,7 +73,8 @@ protected:
     TForm1& Create(std::optional<std::string> config = std::nullopt, TScreenCaps screen = {1024, 768, 60});
     void Destroy() { form.reset(); }
 
-    template <typename T> T* Find(const char* name)
+    template <typename T>
+    T* Find(const char* name)
     {
         T* child = form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;

@@ -31,7 +31,8 @@ TEST_F(Options, ThePanelHoldsTheDesignedControls)
     for (QWidget* widget = panel->cbb1; tabOrder.size() < 7; widget = widget->nextInFocusChain())
         if (widget->focusPolicy() & Qt::TabFocus)
             tabOrder.push_back(widget->objectName().toStdString());
-    EXPECT_EQ(tabOrder, (std::vector<std::string>{"cbb1", "rb1", "rb2", "Button2", "Button3", "ScrollBar1", "edt1"}));
+    EXPECT_EQ(tabOrder,
+              (std::vector<std::string>{"cbb1", "rb1", "rb2", "Button2", "Button3", "ScrollBar1", "edt1"}));
 }
 
 TEST_F(Options, APresetIsStoredHidesThePanelAndCounts)

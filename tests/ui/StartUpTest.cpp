@@ -8,7 +8,10 @@
 
 namespace {
 
-QColor TextColor(QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+QColor TextColor(QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
 
 using StartUp = FormFixture;
 
@@ -57,7 +60,7 @@ TEST_F(StartUp, ControlsFollowTheirAnchorsWhenTheWindowGrows)
 {
     Create();
     const std::pair<const char*, QRect> designed[] = {
-        {"lbl3", {7, 648, 969, 41}}, {"lbl7", {32, 40, 921, 70}},   {"lbl2", {32, 592, 918, 56}},
+        {"lbl3", {7, 648, 969, 41}},  {"lbl7", {32, 40, 921, 70}},    {"lbl2", {32, 592, 918, 56}},
         {"pnl1", {8, 109, 969, 484}}, {"pnl2", {344, 241, 329, 202}},
     };
     for (const auto& [name, rect] : designed)
@@ -68,10 +71,8 @@ TEST_F(StartUp, ControlsFollowTheirAnchorsWhenTheWindowGrows)
         {"lbl3", {7, 848, 1269, 41}},  // left, right, bottom
         {"lbl7", {32, 40, 1221, 70}},  // left, top, right
         {"lbl2", {181, 792, 918, 56}}, // its centre at the same fraction of the width
-        {"pnl1", {8, 109, 1269, 484}},
-        {"pnl2", {344, 241, 329, 202}},
-        {"lbl1", {0, 0, 1269, 484}},
-        {"shp1", {0, 0, 1269, 484}},
+        {"pnl1", {8, 109, 1269, 484}}, {"pnl2", {344, 241, 329, 202}},
+        {"lbl1", {0, 0, 1269, 484}},   {"shp1", {0, 0, 1269, 484}},
     };
     for (const auto& [name, rect] : grown)
         EXPECT_EQ(Find<QWidget>(name)->geometry(), rect) << name;
