@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <thread>
 
 #include "Processes.h"
 #include "Recording.h"
@@ -57,23 +56,31 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     TXvfb server(1024, 768);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=期中考试\r\ntime=2\r\n"), true);
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
-    std::this_thread::sleep_for(1s);
 
-    const QImage start = Screenshot(server.Name());
-    Keep(start, "start");
-    const TYellowArea digits = YellowArea(start);
-    EXPECT_GT(digits.pixels, 50000) << "\"0379\" in yellow";
-    EXPECT_GT(digits.bounds.width(), 800);
+    QImage shot;
+    TYellowArea digits;
+    const bool digitsShown = PollUntil(
+        [&] {
+            digits = YellowArea(shot = Screenshot(server.Name()));
+            return digits.pixels > 50000 && digits.bounds.width() > 800;
+        },
+        10s);
+    Keep(shot, "start");
+    ASSERT_TRUE(digitsShown) << "no \"0379\" in yellow";
 
+    // The end: one round "〇" in the middle, wider than any single digit and
+    // much less yellow than four.
     timer.Keys("F1");
-    std::this_thread::sleep_for(4s);
-    const QImage end = Screenshot(server.Name());
-    Keep(end, "end");
-    const TYellowArea marker = YellowArea(end);
-    // One round "〇" in the middle, much less yellow than four digits.
-    EXPECT_GT(marker.pixels, 5000);
-    EXPECT_LT(marker.pixels, digits.pixels / 2);
-    EXPECT_LT(marker.bounds.width(), 500);
+    TYellowArea marker;
+    const bool markerShown = PollUntil(
+        [&] {
+            marker = YellowArea(shot = Screenshot(server.Name()));
+            return marker.pixels > 5000 && marker.pixels < digits.pixels / 2 && marker.bounds.width() > 300 &&
+                   marker.bounds.width() < 500;
+        },
+        10s);
+    Keep(shot, "end");
+    ASSERT_TRUE(markerShown) << "no \"〇\" after the count";
     EXPECT_NEAR(marker.bounds.center().x(), digits.bounds.center().x(), 40);
 
     timer.Keys("Escape");
