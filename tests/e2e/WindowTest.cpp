@@ -55,7 +55,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
         GTEST_SKIP() << missing;
     TXvfb server(1024, 768);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=期中考试\r\ntime=2\r\n"), true);
-    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    ASSERT_TRUE(timer.WaitForWindow()) << "no window on " << server.Name() << ":\n" << timer.Output();
 
     QImage shot;
     TYellowArea digits;

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "Processes.h"
@@ -21,31 +22,56 @@ std::string TXvfb::MissingPrerequisite()
     return {};
 }
 
+namespace {
+
+constexpr int StartAttempts = 3;
+
+bool AcceptsClients(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+} // namespace
+
 TXvfb::TXvfb(int width, int height)
 {
-    // Xvfb picks a free display number and writes it to this file.
+    for (int attempt = 0; attempt < StartAttempts; ++attempt)
+        if (Start(width, height))
+            return;
+    throw std::runtime_error("Xvfb did not start");
+}
+
+// A server is ours once it named its display and takes connections there.
+bool TXvfb::Start(int width, int height)
+{
     char numberFile[] = "/tmp/kelvo-xvfb-XXXXXX";
     const int fd = mkstemp(numberFile);
     if (fd < 0)
-        throw std::runtime_error("cannot make a file for the display number");
+        return false;
     close(fd);
     pid_ = Spawn({"sh", "-c",
                   "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 " + std::to_string(width) + "x" +
                       std::to_string(height) + "x24 3>" + numberFile});
     std::string number;
-    const bool up = PollUntil(
+    const bool named = PollUntil(
         [&] {
             number = RunCommand(std::string("cat ") + numberFile);
             return !number.empty() && number.back() == '\n';
         },
         10s);
     unlink(numberFile);
-    if (!up) {
-        Stop(pid_, 2s);
-        throw std::runtime_error("Xvfb did not start");
+    if (named) {
+        number.pop_back();
+        name_ = ":" + number;
+        if (PollUntil([this] { return kill(pid_, 0) == 0 && AcceptsClients(name_); }, 10s))
+            return true;
     }
-    number.pop_back();
-    name_ = ":" + number;
+    Stop(pid_, 2s);
+    return false;
 }
 
 TXvfb::~TXvfb()

@@ -21,6 +21,8 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    bool Start(int width, int height);
+
     pid_t pid_ = 0;
     std::string name_;
 };
