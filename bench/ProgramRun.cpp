@@ -1,7 +1,6 @@
 #include "ProgramRun.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +12,7 @@
 
 #include "FirstFrameStamp.h"
 #include "Processes.h"
+#include "ProgramFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -23,18 +23,10 @@ constexpr auto WindowTimeout = 20s;
 constexpr auto ExitTimeout = 5s;
 constexpr double KiBPerMiB = 1024;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The program's user and system CPU so far, from /proc, in clock ticks.
 double CpuSecondsSoFar(pid_t pid)
 {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
     // Fields after the command name, which may hold spaces: utime and stime
     // are the 12th and 13th.
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
@@ -49,7 +41,7 @@ double CpuSecondsSoFar(pid_t pid)
 // The stamp the program printed at its first frame, if it did yet.
 std::optional<long long> FirstFrameNs(const fs::path& log)
 {
-    std::istringstream lines(ReadFile(log));
+    std::istringstream lines(FileBytes(log));
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string tag;
@@ -78,44 +70,21 @@ double Seconds(const timeval& time)
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-class TRunFolder {
-public:
-    explicit TRunFolder(const TBenchProgram& program)
-    {
-        std::string pattern = (fs::temp_directory_path() / "kelvo-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a folder for the program");
-        path = pattern;
-        fs::copy_file(fs::path(KELVO_RUNTIME_DIR) / program.executable, path / program.executable);
-        for (const std::string& file : program.companions)
-            fs::copy_file(fs::path(KELVO_RUNTIME_DIR) / file, path / file);
-        if (program.config)
-            std::ofstream(path / "config.ini", std::ios::binary) << *program.config;
-    }
-    ~TRunFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TRunFolder(const TRunFolder&) = delete;
-    TRunFolder& operator=(const TRunFolder&) = delete;
-
-    fs::path path;
-};
-
 } // namespace
 
 TRunCost RunProgram(const TBenchProgram& program, const std::string& display, std::chrono::milliseconds count)
 {
-    const TRunFolder folder(program);
-    const fs::path log = folder.path / "output.log";
-    std::vector<std::string> argv{(folder.path / program.executable).string()};
+    std::vector<std::string> files{program.executable};
+    files.insert(files.end(), program.companions.begin(), program.companions.end());
+    const TProgramFolder folder(files, program.config);
+    const fs::path log = folder / "output.log";
+    std::vector<std::string> argv{(folder / program.executable).string()};
     argv.insert(argv.end(), program.arguments.begin(), program.arguments.end());
 
     const auto exec = std::chrono::steady_clock::now();
     const pid_t pid = Spawn(argv, {{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy",
                                     "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11"},
-                                   folder.path.string(),
+                                   folder.Path().string(),
                                    log.string()});
     if (pid == 0)
         throw std::runtime_error("cannot start " + program.executable);
@@ -137,7 +106,7 @@ TRunCost RunProgram(const TBenchProgram& program, const std::string& display, st
             WindowTimeout);
     if (window.empty()) {
         StopAndCollect(pid);
-        throw std::runtime_error(program.executable + " showed no window: " + ReadFile(log));
+        throw std::runtime_error(program.executable + " showed no window: " + FileBytes(log));
     }
 
     // No window manager maximizes it, so the bench does; the pointer inside

@@ -14,14 +14,14 @@ const char* StandIn(const char* family)
     return "Noto Sans Mono CJK SC";
 }
 
-}
-
 QFont DesignFont(const char* family, bool bold)
 {
     QFont font;
     font.setFamilies(QStringList{QString::fromUtf8(family), QString::fromUtf8(StandIn(family))});
     font.setBold(bold);
     return font;
+}
+
 }
 
 QFont DesignFontPixels(const char* family, int pixelSize, bool bold)

@@ -10,6 +10,5 @@ inline constexpr const char* Song = "宋体";
 inline constexpr const char* YaHei = "微软雅黑";
 }
 
-QFont DesignFont(const char* family, bool bold);
 QFont DesignFontPixels(const char* family, int pixelSize, bool bold);
 QFont DesignFontPoints(const char* family, int pointSize, bool bold);

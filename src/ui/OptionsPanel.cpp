@@ -10,6 +10,7 @@
 
 #include "DesignFonts.h"
 #include "DurationChoices.h"
+#include "WindowLook.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ QRadioButton* PlaceRadio(QWidget* parent, const char* name, QRect rect, const ch
 {
     auto* radio = Place<QRadioButton>(parent, name, rect);
     radio->setText(QString::fromUtf8(text));
-    QPalette palette = radio->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    radio->setPalette(palette);
+    WindowLook::SetTextColor(radio, Qt::black);
     return radio;
 }
 
@@ -63,10 +62,7 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), "倒计时选项设定");
     pnl3->setAlignment(Qt::AlignCenter);
     pnl3->setFont(DesignFontPixels(DesignFamilies::Song, HeadingPixels, true));
-    pnl3->setAutoFillBackground(true);
-    QPalette band = pnl3->palette();
-    band.setColor(QPalette::Window, HeadingBlue);
-    pnl3->setPalette(band);
+    WindowLook::SetBackgroundColor(pnl3, HeadingBlue);
 
     lbl4 = PlaceLabel(this, "lbl4", QRect(28, 57, 96, 12), "请选择倒计时时间");
 

@@ -19,6 +19,7 @@
 #include "ScreenModeSwitcher.h"
 #include "SettingsStore.h"
 #include "SettingsText.h"
+#include "WindowLook.h"
 
 namespace {
 
@@ -66,9 +67,7 @@ void TForm1::FormCreate()
     services_.cues.Open(reinterpret_cast<void*>(winId()), // NOLINT(performance-no-int-to-ptr)
                         [this](const std::string& text) { services_.dialogs.ShowMessage(text); });
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    WindowLook::SetBackgroundColor(this, Qt::black);
     // Qt composes every repaint off-screen already: no flicker to switch off.
 
     settings_ = TSettingsStore::Open(services_.configPath);

@@ -62,10 +62,7 @@ void TForm1::CreateControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(DesignFontPixels(DesignFamilies::Song, WindowTextPixels, false));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, DesignGrey);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    WindowLook::SetBackgroundColor(this, DesignGrey);
     setFocusPolicy(Qt::StrongFocus);
     resize(DesignedClientSize);
 
@@ -93,10 +90,7 @@ void TForm1::CreateControls()
 
     pnl1 = new QWidget(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
-    QPalette black = pnl1->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    pnl1->setPalette(black);
-    pnl1->setAutoFillBackground(true);
+    WindowLook::SetBackgroundColor(pnl1, Qt::black);
     anchors_.Add(pnl1, QRect(8, 109, 969, 484), AnchorLeft | AnchorTop | AnchorRight);
 
     const int digitPoints = TOptionsPanel::DesignedDigitPoints;

@@ -10,10 +10,22 @@ inline const QColor Yellow(255, 255, 0);
 // The grey rim of the digits is this much larger than the digits.
 inline constexpr int OutlineExtraPoints = 5;
 
-inline void SetTextColor(QWidget* widget, const QColor& color)
+inline void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(role, color);
     widget->setPalette(palette);
+}
+
+inline void SetTextColor(QWidget* widget, const QColor& color)
+{
+    SetColor(widget, QPalette::WindowText, color);
+}
+
+// The widget paints its whole area in the colour before its contents.
+inline void SetBackgroundColor(QWidget* widget, const QColor& color)
+{
+    SetColor(widget, QPalette::Window, color);
+    widget->setAutoFillBackground(true);
 }
 }

@@ -5,20 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "Files.h"
 #include "SettingsStore.h"
 
 // A config.ini of its own in a fresh folder, removed afterwards.
 class TTempConfig {
 public:
-    explicit TTempConfig(const std::string& content)
+    explicit TTempConfig(const std::string& content) : path_(folder_ / "config.ini")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-countdown-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        path_ = dir_ / "config.ini";
         std::ofstream(path_, std::ios::binary) << content;
         store_ = TSettingsStore::Open(path_.string());
     }
-    ~TTempConfig() { std::filesystem::remove_all(dir_); }
 
     TSettingsStore* Store() { return store_.get(); }
     const std::filesystem::path& Path() const { return path_; }
@@ -28,7 +25,7 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
+    TTempFolder folder_;
     std::filesystem::path path_;
     std::unique_ptr<TSettingsStore> store_;
 };

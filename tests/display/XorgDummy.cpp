@@ -1,6 +1,7 @@
 #include "XorgDummy.h"
 
 #include "Processes.h"
+#include "XDisplays.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,15 +58,6 @@ pid_t LockOwner(int number)
     std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
     long pid = 0;
     return lock >> pid ? static_cast<pid_t>(pid) : 0;
-}
-
-bool AcceptsClients(const std::string& name)
-{
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
 }
 
 // Reads the first connected output
@@ -131,11 +122,7 @@ std::string TXorgDummy::MissingPrerequisite()
 
 TXorgDummy::TXorgDummy()
 {
-    char folder[] = "/tmp/kelvo-xorg-XXXXXX";
-    if (!mkdtemp(folder))
-        throw std::runtime_error("cannot make a folder for the X server's log");
-    folder_ = folder;
-    logFile_ = folder_ + "/xorg.log";
+    logFile_ = (folder_ / "xorg.log").string();
 
     const int first = FirstDisplayNumber + static_cast<int>(getpid() % DisplayNumberSpread);
     int attempts = 0;
@@ -146,17 +133,12 @@ TXorgDummy::TXorgDummy()
         if (StartOn(number))
             return;
     }
-    const std::string log = LogTail();
-    std::remove(logFile_.c_str());
-    rmdir(folder_.c_str());
-    throw std::runtime_error("Xorg did not start; its log ends:\n" + log);
+    throw std::runtime_error("Xorg did not start; its log ends:\n" + LogTail());
 }
 
 TXorgDummy::~TXorgDummy()
 {
     Stop();
-    std::remove(logFile_.c_str());
-    rmdir(folder_.c_str());
 }
 
 bool TXorgDummy::StartOn(int number)
@@ -198,10 +180,7 @@ void TXorgDummy::Stop()
 
 std::string TXorgDummy::LogTail() const
 {
-    std::ifstream log(logFile_);
-    std::ostringstream text;
-    text << log.rdbuf();
-    const std::string all = text.str();
+    const std::string all = FileBytes(logFile_);
     return all.size() > LogTailLength ? all.substr(all.size() - LogTailLength) : all;
 }
 

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include "Files.h"
+
 // A screen mode as the xrandr tool reports it, refresh rounded to hertz.
 struct TXMode {
     std::uint32_t width = 0;
@@ -54,7 +56,7 @@ private:
     void Stop();
     std::string LogTail() const;
 
-    std::string folder_;
+    TTempFolder folder_;
     std::string logFile_;
     std::string name_;
     pid_t pid_ = 0;

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include "Processes.h"
 
@@ -15,34 +14,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const RuntimeFiles[] = {"kelvo-timer", "kelvo-timer-guardian", "1.wav", "2.mp3", "3.mp3"};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const std::vector<std::string> RuntimeFiles = {"kelvo-timer", "kelvo-timer-guardian", "1.wav", "2.mp3", "3.mp3"};
 
 }
 
 TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config,
                              bool recordSound)
-    : display_(display)
+    : display_(display), folder_(RuntimeFiles, config)
 {
-    std::string pattern = (fs::temp_directory_path() / "kelvo-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a folder for the program");
-    folder_ = pattern;
-    for (const char* file : RuntimeFiles)
-        fs::copy_file(fs::path(KELVO_RUNTIME_DIR) / file, fs::path(folder_) / file);
-    if (config)
-        std::ofstream(fs::path(folder_) / "config.ini", std::ios::binary) << *config;
-
-    const fs::path fakeBin = fs::path(folder_) / "fake-bin";
+    const fs::path fakeBin = folder_ / "fake-bin";
     fs::create_directory(fakeBin);
-    std::ofstream(fakeBin / "xdg-open") << "#!/bin/sh\necho \"$@\" >> '" << folder_ << "/opened-pages'\n";
+    std::ofstream(fakeBin / "xdg-open")
+        << "#!/bin/sh\necho \"$@\" >> '" << (folder_ / "opened-pages").string() << "'\n";
     fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
 
     std::vector<std::string> environment = {
@@ -56,7 +39,8 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
-    pid_ = Spawn({folder_ + "/kelvo-timer"}, {environment, folder_, folder_ + "/output.log"});
+    pid_ = Spawn({(folder_ / "kelvo-timer").string()},
+                 {environment, folder_.Path().string(), (folder_ / "output.log").string()});
     if (pid_ == 0)
         throw std::runtime_error("cannot start kelvo-timer");
 }
@@ -64,8 +48,6 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
 TTimerProcess::~TTimerProcess()
 {
     Stop(pid_, 5s);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
 }
 
 std::string TTimerProcess::Xdotool(const std::string& arguments) const
@@ -110,15 +92,15 @@ std::optional<int> TTimerProcess::WaitForExit(std::chrono::milliseconds timeout)
 
 std::string TTimerProcess::OpenedPages() const
 {
-    return ReadFile(fs::path(folder_) / "opened-pages");
+    return FileBytes(folder_ / "opened-pages");
 }
 
 std::string TTimerProcess::SoundFile() const
 {
-    return folder_ + "/sound.raw";
+    return (folder_ / "sound.raw").string();
 }
 
 std::string TTimerProcess::Output() const
 {
-    return ReadFile(fs::path(folder_) / "output.log");
+    return FileBytes(folder_ / "output.log");
 }

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include "ProgramFolder.h"
+
 // The real kelvo-timer, run from a folder of its own (with its sounds, its
 // guardian and an optional config.ini) on a given X display. A fake
 // xdg-open first on PATH records the web pages it opens.
@@ -34,7 +36,7 @@ private:
     std::string Xdotool(const std::string& arguments) const;
 
     std::string display_;
-    std::string folder_;
+    TProgramFolder folder_;
     std::string window_;
     pid_t pid_ = 0;
 };

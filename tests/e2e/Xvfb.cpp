@@ -1,15 +1,17 @@
 #include "Xvfb.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
+#include "Files.h"
 #include "Processes.h"
+#include "XDisplays.h"
 
 using namespace std::chrono_literals;
 
@@ -26,13 +28,12 @@ namespace {
 
 constexpr int StartAttempts = 3;
 
-bool AcceptsClients(const std::string& name)
+// The display number Xvfb wrote, once it wrote the whole line.
+std::string DisplayNumber(const std::filesystem::path& file)
 {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    std::ifstream in(file);
+    std::string line;
+    return std::getline(in, line) && !in.eof() ? line : std::string();
 }
 
 } // namespace
@@ -48,24 +49,14 @@ TXvfb::TXvfb(int width, int height)
 // A server is ours once it named its display and takes connections there.
 bool TXvfb::Start(int width, int height)
 {
-    char numberFile[] = "/tmp/kelvo-xvfb-XXXXXX";
-    const int fd = mkstemp(numberFile);
-    if (fd < 0)
-        return false;
-    close(fd);
+    // Xvfb picks a free display number and writes it to this file.
+    const TTempFolder scratch;
+    const std::filesystem::path numberFile = scratch / "display";
     pid_ = Spawn({"sh", "-c",
                   "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 " + std::to_string(width) + "x" +
-                      std::to_string(height) + "x24 3>" + numberFile});
+                      std::to_string(height) + "x24 3>" + numberFile.string()});
     std::string number;
-    const bool named = PollUntil(
-        [&] {
-            number = RunCommand(std::string("cat ") + numberFile);
-            return !number.empty() && number.back() == '\n';
-        },
-        10s);
-    unlink(numberFile);
-    if (named) {
-        number.pop_back();
+    if (PollUntil([&] { return !(number = DisplayNumber(numberFile)).empty(); }, 10s)) {
         name_ = ":" + number;
         if (PollUntil([this] { return kill(pid_, 0) == 0 && AcceptsClients(name_); }, 10s))
             return true;

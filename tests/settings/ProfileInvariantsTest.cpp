@@ -1,3 +1,4 @@
+#include "Files.h"
 #include "PrivateProfile.h"
 #include "ProfileInvariants.h"
 #include "ProfileScenario.h"
@@ -5,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,9 +74,7 @@ TEST(ProfileCorpus, EverySeedKeepsTheRules)
     std::size_t seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KELVO_SETTINGS_CORPUS_DIR)) {
         SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string scenario{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(RunProfileScenario(scenario), "");
+        EXPECT_EQ(RunProfileScenario(FileBytes(entry.path())), "");
         ++seeds;
     }
     EXPECT_GE(seeds, MinimumSeeds);

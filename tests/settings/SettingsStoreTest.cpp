@@ -1,3 +1,4 @@
+#include "Files.h"
 #include "SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,20 +56,7 @@ private:
 // A config.ini in a fresh folder of its own.
 class SettingsStore : public ::testing::Test {
 protected:
-    SettingsStore()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kelvo-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        folder_ = pattern;
-        path_ = (folder_ / "config.ini").string();
-    }
-    ~SettingsStore() override
-    {
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
-    }
+    SettingsStore() : path_((folder_ / "config.ini").string()) {}
 
     std::unique_ptr<TSettingsStore> OpenWith(const std::string& bytes)
     {
@@ -77,13 +64,7 @@ protected:
         return TSettingsStore::Open(path_);
     }
 
-    static std::string BytesOf(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string FileBytes() const { return BytesOf(path_); }
+    std::string FileBytes() const { return ::FileBytes(path_); }
 
     // Every entry of the folder with its bytes, so that a stray temporary
     // file shows as well as a changed config.ini.
@@ -91,10 +72,10 @@ protected:
     {
         std::map<std::string, std::string> contents;
         std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path(), error)) {
             const std::string name = entry.path().filename().string();
             if (entry.is_regular_file())
-                contents[name] = BytesOf(entry.path());
+                contents[name] = ::FileBytes(entry.path());
             else
                 contents[name] = entry.is_directory() ? "<folder>" : "<special file>";
         }
@@ -115,7 +96,7 @@ protected:
         EXPECT_EQ(FolderContents(), before);
     }
 
-    fs::path folder_;
+    TTempFolder folder_;
     std::string path_;
 };
 
@@ -204,7 +185,7 @@ TEST_F(SettingsStore, WriteThroughALinkKeepsTheLink)
     ASSERT_NE(store, nullptr);
     store->WriteString(Section, Title, "U");
     EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(BytesOf(shared), "[main]\r\ntitle=U\r\n");
+    EXPECT_EQ(::FileBytes(shared), "[main]\r\ntitle=U\r\n");
 }
 
 TEST_F(SettingsStore, WriteFailsWhenConfigIsNoLongerAFile)
@@ -224,9 +205,9 @@ TEST_F(SettingsStore, WriteFailsWhenTheFolderIsGone)
 {
     const auto store = OpenWith("[main]\r\ntitle=T\r\n");
     ASSERT_NE(store, nullptr);
-    fs::remove_all(folder_);
+    fs::remove_all(folder_.Path());
     ExpectWriteRefused(*store, "U");
-    EXPECT_FALSE(fs::exists(folder_));
+    EXPECT_FALSE(fs::exists(folder_.Path()));
 }
 
 TEST_F(SettingsStore, WriteFailsWhenTheDiskIsFull)
@@ -243,7 +224,7 @@ TEST_F(SettingsStore, WriteFailsInAReadOnlyFolder)
         GTEST_SKIP() << "root writes into read-only folders";
     const auto store = OpenWith("[main]\r\ntitle=T\r\n");
     ASSERT_NE(store, nullptr);
-    ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(folder_.Path().c_str(), 0555), 0);
     ExpectWriteRefused(*store, "U");
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DiskAudioTest.h"
+#include "Files.h"
 #include "TestFiles.h"
 
 namespace {
@@ -154,8 +155,9 @@ TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
     std::vector<char> noise(4096);
     for (char& byte : noise)
         byte = static_cast<char>(random());
-    std::vector<char> cutMp3 = ReadBytes(AssetPath("2.mp3"));
-    cutMp3.resize(512); // the encoder's header frame and part of one audio frame
+    const std::string mp3 = FileBytes(AssetPath("2.mp3"));
+    // The encoder's header frame and part of one audio frame.
+    const std::vector<char> cutMp3(mp3.begin(), mp3.begin() + 512);
     WriteBytes(folder_ / "empty.mp3", {});
     WriteBytes(folder_ / "noise.mp3", noise);
     WriteBytes(folder_ / "cut.mp3", cutMp3);

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "BASS.h"
+#include "Files.h"
 #include "Recording.h"
-#include "TempFolder.h"
 
 // Sends SDL's output to a file in a temp folder instead of a sound card, so
 // a test hears what the mixer really played.

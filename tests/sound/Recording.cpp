@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Files.h"
 #include "TestFiles.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr double Whisper = 0.01;
 
 TRecording TRecording::Load(const std::filesystem::path& rawFile)
 {
-    const std::vector<char> bytes = ReadBytes(rawFile);
+    const std::string bytes = FileBytes(rawFile);
     return FromPcm(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 

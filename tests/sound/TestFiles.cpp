@@ -54,12 +54,6 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<char>& byte
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<char> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::filesystem::path AssetPath(const char* name)
 {
     return std::filesystem::path(KELVO_ASSETS_DIR) / name;

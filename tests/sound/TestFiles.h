@@ -18,7 +18,6 @@ void WriteToneWav(const std::filesystem::path& path, const std::vector<TToneSegm
 
 // Empty, random or cut-off files, byte for byte.
 void WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes);
-std::vector<char> ReadBytes(const std::filesystem::path& path);
 
 // A committed sound file in assets/.
 std::filesystem::path AssetPath(const char* name);

@@ -5,22 +5,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
-#include <sstream>
 
 FormFixture::~FormFixture()
 {
+    // The window writes config.ini until it is gone.
     form.reset();
-    if (!dir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
 }
 
 TForm1& FormFixture::Create(std::optional<std::string> config, TScreenCaps screen)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-ui-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
     if (config)
         std::ofstream(ConfigPath(), std::ios::binary) << *config;
     display = std::make_unique<TFakeDisplay>(screen);
@@ -47,8 +40,5 @@ void FormFixture::Apply(const char* choice)
 
 std::string FormFixture::ConfigFile() const
 {
-    std::ifstream in(ConfigPath(), std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return FileBytes(ConfigPath());
 }

@@ -15,6 +15,7 @@
 #include "CuePlayer.h"
 #include "Dialogs.h"
 #include "FakeDisplay.h"
+#include "Files.h"
 #include "OptionsPanel.h"
 #include "ScreenModeSwitcher.h"
 #include "Unit1.h"
@@ -88,7 +89,7 @@ protected:
     // Picks a duration in the options panel and presses "确定".
     void Apply(const char* choice);
     std::string ConfigFile() const;
-    std::filesystem::path ConfigPath() const { return dir_ / "config.ini"; }
+    std::filesystem::path ConfigPath() const { return folder_ / "config.ini"; }
 
     TScriptedDialogs dialogs;
     TRecordingCues cues;
@@ -97,5 +98,5 @@ protected:
     std::unique_ptr<TForm1> form;
 
 private:
-    std::filesystem::path dir_;
+    TTempFolder folder_;
 };

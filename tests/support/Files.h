@@ -1,5 +1,7 @@
 #pragma once
 
+// Files and folders for tests.
+
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole content of a file, byte for byte; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
 
 // Makes the folder the current directory until the scope ends.
 class TCurrentDirectory {
