@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "Cue.h"
@@ -14,8 +13,6 @@
 // only makes its cue silent.
 class TSoundCues : public TCuePlayer {
 public:
-    using TMessageFn = std::function<void(const std::string& text)>;
-
     TSoundCues() = default;
     TSoundCues(const TSoundCues&) = delete;
     TSoundCues& operator=(const TSoundCues&) = delete;
