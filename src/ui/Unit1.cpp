@@ -89,6 +89,8 @@ void TForm1::Guarded(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const EProgramEnding&) {
+        // Ending: the interrupted command stops here, silently.
     } catch (const std::exception& error) {
         services_.dialogs.ShowError(ErrorBoxText(error.what()));
     }

@@ -1,10 +1,8 @@
 // Around the digits: the title, the show/hide items, the help line, the
-// sponsor badge, the digit size, full screen and the screen modes.
+// sponsor badge, the digit size and the screen modes.
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
 
 #include "AppTexts.h"
@@ -21,8 +19,6 @@
 namespace {
 
 constexpr int BadgeMargin = 50;
-// The window manager may never report a new size (it already had it).
-constexpr int WindowStateSettleMilliseconds = 500;
 
 void SetPointSize(QLabel* label, int points)
 {
@@ -61,15 +57,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         img1Click();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    anchors_.Apply(size());
-    FormResize();
-    if (pendingPlacement_ != TPanelPlacement::None)
-        PlaceDigitPanelForScreen();
 }
 
 void TForm1::FormResize()
@@ -143,30 +130,4 @@ void TForm1::ResolutionItemClick(const TResolutionItem& item)
 {
     services_.screenModes.SetResolution(item.width, item.height);
     services_.screenModes.SetRefreshRate(item.refresh);
-}
-
-void TForm1::N1Click(bool checked)
-{
-    // The check mark has already flipped: checked means "enter full screen".
-    pendingPlacement_ = checked ? TPanelPlacement::FullScreen : TPanelPlacement::Normal;
-    setWindowState(checked ? Qt::WindowFullScreen : Qt::WindowNoState);
-    QTimer::singleShot(WindowStateSettleMilliseconds, this, [this] {
-        if (pendingPlacement_ != TPanelPlacement::None)
-            PlaceDigitPanelForScreen();
-    });
-}
-
-void TForm1::PlaceDigitPanelForScreen()
-{
-    const TPanelPlacement placement = pendingPlacement_;
-    pendingPlacement_ = TPanelPlacement::None;
-    if (placement == TPanelPlacement::Normal) {
-        MovePanel(pnl1, QPoint(pnl1->x(), frameGeometry().height() / 2 - pnl1->height() / 2));
-        return;
-    }
-    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    if (screenHeight == 1024)
-        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 3));
-    else if (screenHeight == 768)
-        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "Pixels.h"
 #include "Processes.h"
 #include "Recording.h"
 #include "TimerProcess.h"
@@ -15,29 +16,12 @@ using namespace std::chrono_literals;
 
 const QRgb Yellow = qRgb(255, 255, 0);
 
-struct TYellowArea {
-    int pixels = 0;
-    QRect bounds;
-};
-
 // Yellow between the title and the clock: the digits.
-TYellowArea YellowArea(const QImage& image)
+TColourArea YellowArea(const QImage& image)
 {
     constexpr int BelowTitle = 110;
     constexpr int AboveClock = 590;
-    TYellowArea area;
-    for (int y = BelowTitle; y < AboveClock; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (Yellow & 0xFFFFFF)) {
-                ++area.pixels;
-                area.bounds |= QRect(x, y, 1, 1);
-            }
-    return area;
-}
-
-void Keep(const QImage& image, const char* name)
-{
-    image.save(QString::fromLatin1(KELVO_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name)));
+    return ColourArea(image, QRect(0, BelowTitle, image.width(), AboveClock - BelowTitle), Yellow);
 }
 
 // The cues' strongest tones: the last-seconds beep and the first note of the
@@ -58,7 +42,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     ASSERT_TRUE(timer.WaitForWindow()) << "no window on " << server.Name() << ":\n" << timer.Output();
 
     QImage shot;
-    TYellowArea digits;
+    TColourArea digits;
     const bool digitsShown = PollUntil(
         [&] {
             digits = YellowArea(shot = Screenshot(server.Name()));
@@ -71,7 +55,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     // The end: one round "〇" in the middle, wider than any single digit and
     // much less yellow than four.
     timer.Keys("F1");
-    TYellowArea marker;
+    TColourArea marker;
     const bool markerShown = PollUntil(
         [&] {
             marker = YellowArea(shot = Screenshot(server.Name()));
