@@ -121,6 +121,23 @@ TEST_F(SettingsStore, ReadsAtMost2047BytesOfAValue)
     }
 }
 
+TEST_F(SettingsStore, AFileOverTheSizeLimitIsUnreadable)
+{
+    const std::string head = "[main]\r\ntime=60\r\n;";
+    for (const std::size_t size : {TSettingsStore::MaxFileBytes, TSettingsStore::MaxFileBytes + 1}) {
+        const bool withinLimit = size <= TSettingsStore::MaxFileBytes;
+        const auto store = OpenWith(head + std::string(size - head.size(), 'x'));
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->ReadString(Section, "time", "<default>"), withinLimit ? "60" : "<default>") << size;
+        if (withinLimit) {
+            store->WriteString(Section, "time", "90");
+            EXPECT_EQ(FileBytes().substr(0, head.size()), "[main]\r\ntime=90\r\n;");
+        } else {
+            ExpectWriteRefused(*store, "90");
+        }
+    }
+}
+
 TEST_F(SettingsStore, MissingValuesGiveTheDefault)
 {
     const auto store = OpenWith("[main]\r\ntitle=T\r\n[other]\r\ntime=5\r\n");
