@@ -1,5 +1,6 @@
 #include "FileRead.h"
 
+#include "ChunkedRead.h"
 #include "FileKind.h"
 
 #include <cerrno>
@@ -9,7 +10,16 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 16 * 1024;
+std::optional<std::size_t> ReadChunk(int file, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = read(file, buffer, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
 
 std::optional<std::string> ReadOpened(int file, std::size_t limit)
 {
@@ -17,21 +27,7 @@ std::optional<std::string> ReadOpened(int file, std::size_t limit)
     struct stat status {};
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) > limit)
         return std::nullopt;
-    std::string bytes;
-    for (;;) {
-        char chunk[ChunkBytes];
-        const ssize_t got = read(file, chunk, sizeof chunk);
-        if (got == 0)
-            return bytes;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-        if (bytes.size() > limit)
-            return std::nullopt;
-    }
+    return ReadAllChunks([file](char* buffer, std::size_t size) { return ReadChunk(file, buffer, size); }, limit);
 }
 
 } // namespace

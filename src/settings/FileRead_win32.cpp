@@ -1,12 +1,19 @@
 #include "FileRead.h"
 
+#include "ChunkedRead.h"
 #include "FileKind.h"
 
 #include <windows.h>
 
 namespace {
 
-constexpr DWORD ChunkBytes = 16 * 1024;
+std::optional<std::size_t> ReadChunk(HANDLE file, char* buffer, std::size_t size)
+{
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr))
+        return std::nullopt;
+    return got;
+}
 
 std::optional<std::string> ReadOpened(HANDLE file, std::size_t limit)
 {
@@ -15,18 +22,8 @@ std::optional<std::string> ReadOpened(HANDLE file, std::size_t limit)
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) ||
         static_cast<unsigned long long>(size.QuadPart) > limit)
         return std::nullopt;
-    std::string bytes;
-    for (;;) {
-        char chunk[ChunkBytes];
-        DWORD got = 0;
-        if (!ReadFile(file, chunk, ChunkBytes, &got, nullptr))
-            return std::nullopt;
-        if (got == 0)
-            return bytes;
-        bytes.append(chunk, got);
-        if (bytes.size() > limit)
-            return std::nullopt;
-    }
+    return ReadAllChunks([file](char* buffer, std::size_t bytes) { return ReadChunk(file, buffer, bytes); },
+                         limit);
 }
 
 } // namespace
