@@ -1,6 +1,7 @@
-// What a write leaves of a config.ini that must not or cannot be replaced,
-// run as root and as an ordinary user: root passes permission checks that
-// stop everyone else.
+// A config.ini that must not be rewritten, cannot be replaced in one step
+// or cannot be read whole, each checked on disk after a run as root and
+// one as an ordinary user: root passes permission checks that stop
+// everyone else.
 
 #include "ChildProcess.h"
 #include "Files.h"
@@ -10,17 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstddef>
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <map>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
