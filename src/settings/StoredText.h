@@ -20,9 +20,10 @@ struct TStoredText {
 // the whole value, so that a character cut in two does not change it.
 TStoredText ReadStoredText(std::string_view value, std::size_t limit);
 
-// The bytes that store `text` in place of `previous`: the value's own
-// bytes, whole, when the text is unchanged; else the previous encoding when it gives
-// every character one or two bytes (GB18030 gives four to what code page
-// 936 cannot show, which a Chinese Windows would not read either), and
-// UTF-8 otherwise or for a new value.
+// The bytes that store `text` in place of `previous`: the value's own bytes,
+// whole, when the text is unchanged. A changed text keeps the previous
+// encoding while every character has a one- or two-byte form there, that is
+// one that code page 936 has too; GB18030's four-byte forms would be no
+// character on the Chinese Windows either, so such a text, and a new
+// value, are UTF-8, as every file this program makes.
 std::string StoredBytesFor(const std::string& text, const std::optional<TStoredText>& previous);
