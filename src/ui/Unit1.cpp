@@ -18,7 +18,6 @@
 #include "OptionsPanel.h"
 #include "ScreenModeSwitcher.h"
 #include "SettingsStore.h"
-#include "SettingsText.h"
 #include "WindowLook.h"
 
 namespace {
@@ -72,7 +71,7 @@ void TForm1::FormCreate()
 
     settings_ = TSettingsStore::Open(services_.configPath);
     if (settings_)
-        lbl7->setText(FromSettingsText(settings_->ReadString(SettingsKeys::Section, SettingsKeys::Title, "")));
+        lbl7->setText(QString::fromStdString(settings_->ReadText(SettingsKeys::Section, SettingsKeys::Title, "")));
     countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);

@@ -12,7 +12,6 @@
 #include "ResolutionItems.h"
 #include "ScreenModeSwitcher.h"
 #include "SettingsStore.h"
-#include "SettingsText.h"
 #include "Unit1.h"
 #include "WindowLook.h"
 
@@ -78,7 +77,7 @@ void TForm1::lbl7Click()
             AppTexts::TitleDialogCaption, AppTexts::TitleDialogPrompt, lbl7->text().toStdString());
         lbl7->setText(QString::fromStdString(title));
         if (settings_)
-            settings_->WriteString(SettingsKeys::Section, SettingsKeys::Title, ToSettingsText(lbl7->text()));
+            settings_->WriteText(SettingsKeys::Section, SettingsKeys::Title, lbl7->text().toStdString());
     });
 }
 
