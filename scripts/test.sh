@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the full build
-# first, then the non-UI tests again under AddressSanitizer and UBSan.
+# first, then every test again under AddressSanitizer and UBSan (the .deb
+# and the Windows cross-build only once, in the plain build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,6 @@ cmake -S . -B build -DKELVO_WERROR=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
 
-cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON -DKELVO_WITH_UI=OFF -DKELVO_BUILD_BENCH=OFF
+cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON -DKELVO_BUILD_BENCH=OFF
 cmake --build build-asan -j2
-ctest --test-dir build-asan --output-on-failure -j2
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure -j2

@@ -9,8 +9,16 @@ namespace {
 
 using TDisplayPtr = std::unique_ptr<Display, int (*)(Display*)>;
 
+// A window that went away while we looked (the program ended) is an answer,
+// not a reason for Xlib to end the test program.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 TDisplayPtr Open(const std::string& name)
 {
+    XSetErrorHandler(IgnoreError);
     return {XOpenDisplay(name.c_str()), XCloseDisplay};
 }
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Takes the pictures of docs/gallery/ anew: the desktop tests run the real
+# program under a window manager and keep a screenshot of each state a
+# person meets.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -DKELVO_WERROR=ON
+cmake --build build -j2 --target e2e_tests kelvo-timer kelvo_guardian
+
+shots=build/tests/e2e/screenshots
+rm -f "$shots"/*.png
+build/bin/e2e_tests --gtest_filter='OnTheDesktop.*'
+
+mkdir -p docs/gallery
+for state in start-up options custom-duration title-box about error-box full-screen last-seconds end; do
+  cp "$shots/$state.png" "docs/gallery/$state.png"
+done
+echo "make-gallery: docs/gallery/ renewed"
