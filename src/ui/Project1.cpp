@@ -8,6 +8,7 @@
 #include "QtDialogs.h"
 #include "QuitOnSignals.h"
 #include "ScreenModeSwitcher.h"
+#include "ScreenWakeLock.h"
 #include "SettingsStore.h"
 #include "SoundCues.h"
 #include "Unit1.h"
@@ -44,7 +45,10 @@ int main(int argc, char* argv[])
     const std::unique_ptr<TRestoreGuard> guard = CreateRestoreGuard();
     TScreenModeSwitcher screenModes(*display, guard.get());
 
-    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath()});
+    // Outlives the window, so whatever ends the program releases it last.
+    const std::unique_ptr<TScreenWakeLock> wakeLock = CreateScreenWakeLock();
+
+    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath(), wakeLock.get()});
     dialogs.SetOwner(&Form1);
     Form1.showMaximized();
     return app.exec();
