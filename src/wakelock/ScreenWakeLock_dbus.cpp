@@ -28,9 +28,9 @@ public:
         for (const char* path : ObjectPaths) {
             QDBusInterface saver(Service, QString::fromLatin1(path), Interface, bus_);
             saver.setTimeout(CallTimeoutMilliseconds);
-            const QDBusReply<uint> reply = saver.call(QStringLiteral("Inhibit"),
-                                                      QString::fromUtf8(WakeLockTexts::Application),
-                                                      QString::fromUtf8(WakeLockTexts::Reason));
+            const QDBusReply<uint> reply =
+                saver.call(QStringLiteral("Inhibit"), QString::fromUtf8(WakeLockTexts::Application),
+                           QString::fromUtf8(WakeLockTexts::Reason));
             if (reply.isValid()) {
                 cookie_ = reply.value();
                 path_ = QString::fromLatin1(path);

@@ -219,7 +219,7 @@ TEST_F(CountdownTick, ASuspendWithinTheCountResumesAtTheTrueSecond)
     EXPECT_EQ(TickOnce(), (Events{"clock 00:49:59", "big 2999"}));
 }
 
-TEST_F(CountdownTick, AStartDuringACountKeepsTheSecondsOfTheFirstStart)
+TEST_F(CountdownTick, AStartKeepsThePhaseOfARunningCountAndStartsANewOneAfterAStop)
 {
     view.threshold = 0;
     StartWith(10);
@@ -228,16 +228,9 @@ TEST_F(CountdownTick, AStartDuringACountKeepsTheSecondsOfTheFirstStart)
     clock.Advance(600ms);
     countdown.Start();
     EXPECT_EQ(view.Take(), (Events{"ticking on"}));
-    // Due at start + 3 s, 400 ms after the restart.
+    // Due at the first start + 3 s, 400 ms after the second.
     EXPECT_EQ(TickAfter(400ms), (Events{"clock 00:00:10", "big 10"}));
-    EXPECT_EQ(TickOnce(), (Events{"clock 00:00:09", "big 9"}));
-}
 
-TEST_F(CountdownTick, AStartAfterAStopBeginsANewSecond)
-{
-    view.threshold = 0;
-    StartWith(10);
-    TickOnce();
     clock.Advance(300ms);
     countdown.Stop();
     clock.Advance(200ms);
@@ -245,6 +238,7 @@ TEST_F(CountdownTick, AStartAfterAStopBeginsANewSecond)
     view.Take();
     EXPECT_TRUE(TickAfter(900ms).empty());
     EXPECT_EQ(TickAfter(100ms), (Events{"clock 00:00:10", "big 10"}));
+    EXPECT_EQ(TickOnce(), (Events{"clock 00:00:09", "big 9"}));
 }
 
 // The first tick of a count, however late it comes.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <csignal>
+#include <optional>
+#include <thread>
 
 #include "Processes.h"
 #include "Recording.h"
@@ -33,6 +36,14 @@ TYellowArea YellowArea(const QImage& image)
                 area.bounds |= QRect(x, y, 1, 1);
             }
     return area;
+}
+
+// One round "〇" in the middle: wider than any single digit and much less
+// yellow than the four of "0379".
+bool ShowsEndMarker(const TYellowArea& area, const TYellowArea& digits)
+{
+    return area.pixels > 5000 && area.pixels < digits.pixels / 2 && area.bounds.width() > 300 &&
+           area.bounds.width() < 500;
 }
 
 void Keep(const QImage& image, const char* name)
@@ -68,15 +79,12 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     Keep(shot, "start");
     ASSERT_TRUE(digitsShown) << "no \"0379\" in yellow";
 
-    // The end: one round "〇" in the middle, wider than any single digit and
-    // much less yellow than four.
     timer.Keys("F1");
     TYellowArea marker;
     const bool markerShown = PollUntil(
         [&] {
             marker = YellowArea(shot = Screenshot(server.Name()));
-            return marker.pixels > 5000 && marker.pixels < digits.pixels / 2 && marker.bounds.width() > 300 &&
-                   marker.bounds.width() < 500;
+            return ShowsEndMarker(marker, digits);
         },
         10s);
     Keep(shot, "end");
@@ -102,6 +110,47 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     ASSERT_FALSE(chimes.empty());
     EXPECT_NEAR(chimes.front(), beeps[2], CueJitterMilliseconds);
     EXPECT_TRUE(sound.OnsetsMilliseconds(TickHertz, CueLevel).empty());
+}
+
+// Stopped (SIGSTOP) for 3 s in its last ten seconds, the program still ends
+// on the second, and the seconds it missed pass in silence: no burst.
+TEST(Window, AProgramStoppedFor3sEndsOnTimeAndSoundsOnlyTheSecondsItShows)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    using Clock = std::chrono::steady_clock;
+    TXvfb server(1024, 768);
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=20\r\n"), true);
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    TYellowArea digits;
+    ASSERT_TRUE(PollUntil([&] { return (digits = YellowArea(Screenshot(server.Name()))).pixels > 50000; }, 10s));
+
+    const Clock::time_point beforeKey = Clock::now();
+    timer.Keys("F1");
+    const Clock::time_point afterKey = Clock::now();
+    // 8 shows at 13 s; stopped from 13.5 s to 16.5 s, when 5 is due.
+    std::this_thread::sleep_until(afterKey + 13500ms);
+    timer.Signal(SIGSTOP);
+    std::this_thread::sleep_until(afterKey + 16500ms);
+    timer.Signal(SIGCONT);
+
+    std::optional<Clock::time_point> seen;
+    while (!seen && Clock::now() < afterKey + 25s)
+        if (ShowsEndMarker(YellowArea(Screenshot(server.Name())), digits))
+            seen = Clock::now();
+    ASSERT_TRUE(seen) << "no \"〇\" after the count";
+    // The true end is 21 s after F1, pressed somewhere within Keys().
+    EXPECT_GT(*seen, beforeKey + 21s) << "ended early";
+    EXPECT_LT(*seen, afterKey + 21s + 300ms)
+        << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(*seen - afterKey - 21s).count()
+        << " ms late";
+
+    timer.Keys("Escape");
+    ASSERT_TRUE(timer.WaitForExit(10s).has_value());
+    // 10, 9, 8, then 5 at once after the stop, 4, 3, 2, 1 and 〇: one beep each.
+    const TRecording sound = TRecording::Load(timer.SoundFile());
+    EXPECT_EQ(sound.OnsetsMilliseconds(BeepHertz, CueLevel).size(), 9u);
+    EXPECT_FALSE(sound.OnsetsMilliseconds(ChimeHertz, CueLevel).empty());
 }
 
 } // namespace
