@@ -1,6 +1,7 @@
-#include <windows.h>
-
 #include "Clock.h"
+
+#define NOMINMAX
+#include <windows.h>
 
 namespace {
 

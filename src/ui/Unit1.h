@@ -16,13 +16,13 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-class TScreenWakeLock;
 class TCountdown;
 class TCuePlayer;
 class TDialogs;
 class THatchShape;
 class TOptionsPanel;
 class TScreenModeSwitcher;
+class TScreenWakeLock;
 class TSettingsStore;
 struct TResolutionItem;
 
