@@ -1,7 +1,6 @@
-#include "Clock.h"
-
-#define NOMINMAX
 #include <windows.h>
+
+#include "Clock.h"
 
 namespace {
 
