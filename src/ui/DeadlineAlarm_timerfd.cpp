@@ -30,11 +30,11 @@ private:
     // Instant zero disarms.
     void Set(TClock::Instant instant)
     {
-        itimerspec spec{};
+        itimerspec setting{};
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(instant);
-        spec.it_value.tv_sec = static_cast<time_t>(seconds.count());
-        spec.it_value.tv_nsec = static_cast<long>((instant - seconds).count());
-        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+        setting.it_value.tv_sec = static_cast<time_t>(seconds.count());
+        setting.it_value.tv_nsec = static_cast<long>((instant - seconds).count());
+        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &setting, nullptr);
     }
     void Ring()
     {
