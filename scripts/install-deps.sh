@@ -11,6 +11,8 @@ packages=(
   qt6-qpa-plugins fonts-noto-cjk
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
+  # tests: a window manager, as on a desktop
+  openbox
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # tests: building and checking the Debian package
   dpkg-dev desktop-file-utils

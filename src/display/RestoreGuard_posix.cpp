@@ -1,7 +1,11 @@
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,11 +13,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "RestoreGuard.h"
+#include "GuardianLink.h"
 
 extern char** environ;
 
 namespace {
+
+// The guardian ends as soon as it reads our byte; one that does not (stopped,
+// or stuck) must not hold the program's exit.
+constexpr auto GuardianExitWait = std::chrono::seconds(2);
+constexpr auto GuardianExitPoll = std::chrono::milliseconds(10);
 
 // The guardian lives beside the program's own executable.
 std::string GuardianPath()
@@ -51,8 +60,10 @@ pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& sav
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ) != 0)
+    if (const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ); error != 0) {
         pid = 0;
+        errno = error;
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -63,7 +74,7 @@ pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& sav
 // than a pipe so a guardian that is already gone cannot kill us with SIGPIPE.
 class TGuardianLink final : public TRestoreGuard {
 public:
-    TGuardianLink() = default;
+    explicit TGuardianLink(std::string guardianPath) : path_(std::move(guardianPath)) {}
     ~TGuardianLink() override { Close(); }
     TGuardianLink(const TGuardianLink&) = delete;
     TGuardianLink& operator=(const TGuardianLink&) = delete;
@@ -72,16 +83,20 @@ public:
     {
         if (link_ >= 0)
             return;
-        const std::string path = GuardianPath();
         int ends[2];
-        if (path.empty() || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        if (path_.empty() || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            ReportFailure(path_.empty() ? "its path is unknown" : std::strerror(errno));
             return;
-        guardian_ = SpawnGuardian(path, ends[1], saved);
+        }
+        guardian_ = SpawnGuardian(path_, ends[1], saved);
+        const int spawnError = errno;
         close(ends[1]);
-        if (guardian_ > 0)
+        if (guardian_ > 0) {
             link_ = ends[0];
-        else
-            close(ends[0]);
+            return;
+        }
+        close(ends[0]);
+        ReportFailure(std::strerror(spawnError));
     }
 
     void Disarm() override
@@ -91,9 +106,10 @@ public:
         const char allIsWell = 1;
         send(link_, &allIsWell, 1, MSG_NOSIGNAL);
         Close();
-        // It ends as soon as it has read the byte; reaping it leaves no zombie.
-        while (waitpid(guardian_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        // Reaped when it ends in time, so it leaves no zombie.
+        const auto deadline = std::chrono::steady_clock::now() + GuardianExitWait;
+        while (waitpid(guardian_, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(GuardianExitPoll);
     }
 
 private:
@@ -104,13 +120,31 @@ private:
         link_ = -1;
     }
 
+    void ReportFailure(const char* reason)
+    {
+        if (reported_)
+            return;
+        reported_ = true;
+        std::fprintf(stderr,
+                     "kelvo-timer: cannot start the screen-mode guardian %s (%s); the screen mode is not "
+                     "restored if the timer is killed\n",
+                     path_.c_str(), reason);
+    }
+
+    std::string path_;
     int link_ = -1;
     pid_t guardian_ = 0;
+    bool reported_ = false;
 };
 
 } // namespace
 
+std::unique_ptr<TRestoreGuard> CreateGuardianLink(const std::string& guardianPath)
+{
+    return std::make_unique<TGuardianLink>(guardianPath);
+}
+
 std::unique_ptr<TRestoreGuard> CreateRestoreGuard()
 {
-    return std::make_unique<TGuardianLink>();
+    return CreateGuardianLink(GuardianPath());
 }

@@ -38,10 +38,13 @@ void TScreenModeSwitcher::SwitchAtStart()
     if (!display_.QueryMode(ModeNumbers::First, startRecord_))
         return;
     saved_ = display_.CurrentCaps();
+    // Armed first: a kill right after the switch must still find a guard.
+    if (guard_)
+        guard_->Arm(saved_);
     const auto result = ApplyWholeMode(display_, startRecord_, {StartWidth, StartHeight, saved_.refresh});
     // A refused switch left the screen as it was: nothing to guard.
-    if (guard_ && result == ChangeResults::Successful)
-        guard_->Arm(saved_);
+    if (guard_ && result != ChangeResults::Successful)
+        guard_->Disarm();
 }
 
 void TScreenModeSwitcher::RestoreAtExit()

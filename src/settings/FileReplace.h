@@ -5,6 +5,9 @@
 
 // Puts bytes in place of the file at path in one step, so that a crash or a
 // full disk leaves either the old file or the new one, never a part. The
-// new file keeps the old one's permissions. False when the system refused;
-// the old file is then untouched and nothing is left behind.
+// new file keeps the old one's permissions. A folder that takes no new
+// files gets the file rewritten where it is instead. A file the user may
+// not write, or one marked read-only, is refused. False when the system
+// refused; nothing is left behind, and the old file is untouched unless a
+// rewrite in place failed part way.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);

@@ -15,6 +15,7 @@ constexpr int NameAttempts = 100;
 // A file created afresh gets what the umask allows, like any new file.
 constexpr mode_t NewFileMode = 0666;
 constexpr mode_t PermissionBits = 07777;
+constexpr mode_t WriteBits = 0222;
 
 // A new file beside path, open for writing, and its name; -1 when none.
 int CreateTemporary(const std::string& path, std::string& name)
@@ -38,6 +39,37 @@ bool WriteAll(int file, std::string_view bytes)
             return false;
     }
     return true;
+}
+
+// Windows refuses to write a read-only file even for an administrator; a
+// file without any write bit stands for one, root or not. Whom the bits do
+// let write, the system asks: a rename would not, as it needs the folder's
+// permission only.
+bool MayWrite(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT;
+    if ((status.st_mode & WriteBits) == 0)
+        return false;
+    const int file = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    close(file);
+    return true;
+}
+
+// For a folder that takes no new files: the file itself takes the bytes,
+// not in one step but durably.
+bool WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status {};
+    const bool written = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && WriteAll(file, bytes) &&
+                         ftruncate(file, static_cast<off_t>(bytes.size())) == 0 && fsync(file) == 0;
+    return close(file) == 0 && written;
 }
 
 bool TakeOverMode(int file, const std::string& path)
@@ -77,10 +109,12 @@ std::string LinkTarget(const std::string& path)
 bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes)
 {
     const std::string path = LinkTarget(linkOrPath);
+    if (!MayWrite(path))
+        return false;
     std::string temporary;
     const int file = CreateTemporary(path, temporary);
     if (file < 0)
-        return false;
+        return (errno == EACCES || errno == EPERM) && WriteInPlace(path, bytes);
     const bool written = WriteAll(file, bytes) && TakeOverMode(file, path) && fsync(file) == 0;
     const bool closed = close(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -26,13 +26,14 @@ bool WriteAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
-bool WriteAndFlush(const char* name, std::string_view bytes)
+// The bytes become the whole file: a file opened as it is loses what lies
+// beyond them.
+bool WriteAndFlush(const char* name, DWORD disposition, std::string_view bytes)
 {
-    const HANDLE file =
-        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+    const bool written = WriteAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
     return CloseHandle(file) && written;
 }
 
@@ -48,7 +49,7 @@ void TakeOverAttributes(const std::string& path, const char* temporary)
 
 bool FillAndMoveOver(const char* temporary, const std::string& path, std::string_view bytes)
 {
-    if (!WriteAndFlush(temporary, bytes))
+    if (!WriteAndFlush(temporary, CREATE_ALWAYS, bytes))
         return false;
     TakeOverAttributes(path, temporary);
     return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -59,8 +60,10 @@ bool FillAndMoveOver(const char* temporary, const std::string& path, std::string
 bool ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
     char temporary[MAX_PATH];
-    if (GetTempFileNameA(FolderOf(path).c_str(), TemporaryPrefix, 0, temporary) == 0)
-        return false;
+    if (GetTempFileNameA(FolderOf(path).c_str(), TemporaryPrefix, 0, temporary) == 0) {
+        // A folder that takes no new files: the file itself takes the bytes.
+        return GetLastError() == ERROR_ACCESS_DENIED && WriteAndFlush(path.c_str(), OPEN_EXISTING, bytes);
+    }
     if (FillAndMoveOver(temporary, path, bytes))
         return true;
     DeleteFileA(temporary);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +21,14 @@ public:
 };
 
 // The INI file beside the program. It exists for the run only when the file
-// existed at start-up; values are bytes in the system's narrow encoding and
-// pass through untouched.
+// existed at start-up. Strings are a value's bytes, passed through untouched;
+// texts are UTF-8, whatever encoding the file holds them in.
 class TSettingsStore {
 public:
+    // A config.ini larger than this is unreadable: reads give the default
+    // and writes are refused, so a stray huge file costs no memory.
+    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+
     // "config.ini" in the directory of the running executable.
     static std::string DefaultPath();
 
@@ -37,8 +44,23 @@ public:
     // Stores the value in the file at once; throws ESettingsWriteError.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
+    // The value as text, also when a Chinese Windows wrote it in its own
+    // encoding; the default when key or section is missing.
+    std::string ReadText(const std::string& section, const std::string& key, const std::string& defaultText) const;
+
+    // Stores the text the way ReadText reads it back: an unchanged text as
+    // the bytes it was read from, a changed one in the value's encoding
+    // where that holds it well, else in UTF-8. Throws ESettingsWriteError.
+    void WriteText(const std::string& section, const std::string& key, const std::string& text);
+
     const std::string& FileName() const { return path_; }
 
 private:
+    // The bytes to store, given the value's present bytes (if any).
+    using TNewValue = std::function<std::string(const std::optional<std::string>&)>;
+
+    std::optional<std::string> StoredValue(const std::string& section, const std::string& key) const;
+    void Update(const std::string& section, const std::string& key, const TNewValue& newValue);
+
     std::string path_;
 };

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <exception>
 #include <string>
+
+// The program was asked to end while a box waited for an answer: the command
+// that opened it must not go on.
+class EProgramEnding : public std::exception {
+public:
+    const char* what() const noexcept override { return "the program is ending"; }
+};
 
 // The modal boxes and the browser, behind one interface so that tests can
 // answer them instead of blocking on them. Texts are UTF-8.
@@ -14,6 +22,7 @@ public:
     // Information icon, one OK button.
     virtual void ShowInformation(const std::string& caption, const std::string& text) = 0;
     // One line of at most 255 characters; returns initial when cancelled.
+    // Throws EProgramEnding when the program is ending.
     virtual std::string InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& initial) = 0;
     // Opens a web address in the default browser; failures are silent.

@@ -55,8 +55,9 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("pnl2"));
     setFrameShape(QFrame::NoFrame);
-    // The face colour of the platform, not the black of the window around it.
-    setPalette(QApplication::palette());
+    // The face colour of the platform, black texts.
+    WindowLook::SetPlatformPalette(this, QApplication::palette());
+    WindowLook::SetTextColor(this, Qt::black);
     setAutoFillBackground(true);
 
     pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), "倒计时选项设定");

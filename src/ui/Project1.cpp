@@ -3,7 +3,6 @@
 #include <QDirIterator>
 #include <QIcon>
 
-#include "AppTexts.h"
 #include "Display.h"
 #include "QtDialogs.h"
 #include "QuitOnSignals.h"
@@ -33,7 +32,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvo-timer"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(AppTexts::ApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-timer"));
     QApplication::setWindowIcon(WindowIcon());
     QuitOnTerminationSignals(app);
@@ -50,6 +48,9 @@ int main(int argc, char* argv[])
 
     TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath(), wakeLock.get()});
     dialogs.SetOwner(&Form1);
-    Form1.showMaximized();
+    // A signal during a start-up message box already ended the event loop.
+    if (TerminationRequested())
+        return 0;
+    Form1.ShowMaximized();
     return app.exec();
 }

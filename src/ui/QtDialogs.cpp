@@ -1,7 +1,9 @@
 #include "QtDialogs.h"
 
+#include "AppTexts.h"
+#include "QuitOnSignals.h"
+
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,12 +27,12 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, con
 
 void TQtDialogs::ShowError(const std::string& text)
 {
-    ShowBox(owner_, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text);
+    ShowBox(owner_, QMessageBox::Critical, Q(AppTexts::ApplicationTitle), text);
 }
 
 void TQtDialogs::ShowMessage(const std::string& text)
 {
-    ShowBox(owner_, QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text);
+    ShowBox(owner_, QMessageBox::NoIcon, Q(AppTexts::ApplicationTitle), text);
 }
 
 void TQtDialogs::ShowInformation(const std::string& caption, const std::string& text)
@@ -47,7 +49,10 @@ std::string TQtDialogs::InputBox(const std::string& caption, const std::string& 
     dialog.setTextValue(Q(initial));
     if (auto* field = dialog.findChild<QLineEdit*>())
         field->setMaxLength(MaxInputLength);
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    if (TerminationRequested())
+        throw EProgramEnding();
+    if (answer != QDialog::Accepted)
         return initial;
     return dialog.textValue().toStdString();
 }

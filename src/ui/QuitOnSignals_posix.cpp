@@ -9,6 +9,7 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool terminationRequested = false;
 
 // Only async-signal-safe work here: the event loop does the rest.
 void OnSignal(int)
@@ -30,6 +31,7 @@ void QuitOnTerminationSignals(QCoreApplication& app)
         }
         // Not quit(): that would close the window as if the user had, and
         // say farewell to nobody.
+        terminationRequested = true;
         app.exit(0);
     });
 
@@ -39,4 +41,9 @@ void QuitOnTerminationSignals(QCoreApplication& app)
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return terminationRequested;
 }

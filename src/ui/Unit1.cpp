@@ -19,7 +19,6 @@
 #include "ScreenModeSwitcher.h"
 #include "ScreenWakeLock.h"
 #include "SettingsStore.h"
-#include "SettingsText.h"
 #include "WindowLook.h"
 
 namespace {
@@ -73,7 +72,7 @@ void TForm1::FormCreate()
 
     settings_ = TSettingsStore::Open(services_.configPath);
     if (settings_)
-        lbl7->setText(FromSettingsText(settings_->ReadString(SettingsKeys::Section, SettingsKeys::Title, "")));
+        lbl7->setText(QString::fromStdString(settings_->ReadText(SettingsKeys::Section, SettingsKeys::Title, "")));
     countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
@@ -90,6 +89,8 @@ void TForm1::Guarded(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const EProgramEnding&) {
+        // Ending: the interrupted command stops here, silently.
     } catch (const std::exception& error) {
         services_.dialogs.ShowError(ErrorBoxText(error.what()));
     }

@@ -54,12 +54,17 @@ public:
     std::int32_t Threshold() override;
     bool AlwaysSound() override;
 
+    // Covers the screen's work area with the fixed single border: the window
+    // manager may refuse to maximize a window that cannot be resized.
+    void ShowMaximized();
+
     static constexpr QSize DesignedClientSize{984, 690};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,6 +109,8 @@ private:
                          const std::string& initial) override;
     void HideOptions() override;
 
+    void FitWindowToPlacement();
+    void FollowFrameChanges();
     void PlaceDigitPanelForScreen();
     void MovePanel(QWidget* panel, QPoint topLeft);
 
@@ -114,7 +121,9 @@ private:
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     bool closed_ = false;
-    enum class TPanelPlacement { None, FullScreen, Normal } pendingPlacement_ = TPanelPlacement::None;
+    // Free until the window is first shown maximized: then the program, not
+    // the user, decides the window's size.
+    enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;
 
     QLabel* lbl1 = nullptr;
     QLabel* lbl2 = nullptr;

@@ -1,10 +1,8 @@
 // Around the digits: the title, the show/hide items, the help line, the
-// sponsor badge, the digit size, full screen and the screen modes.
+// sponsor badge, the digit size and the screen modes.
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
 
 #include "AppTexts.h"
@@ -14,15 +12,12 @@
 #include "ResolutionItems.h"
 #include "ScreenModeSwitcher.h"
 #include "SettingsStore.h"
-#include "SettingsText.h"
 #include "Unit1.h"
 #include "WindowLook.h"
 
 namespace {
 
 constexpr int BadgeMargin = 50;
-// The window manager may never report a new size (it already had it).
-constexpr int WindowStateSettleMilliseconds = 500;
 
 void SetPointSize(QLabel* label, int points)
 {
@@ -63,15 +58,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    anchors_.Apply(size());
-    FormResize();
-    if (pendingPlacement_ != TPanelPlacement::None)
-        PlaceDigitPanelForScreen();
-}
-
 void TForm1::FormResize()
 {
     img1->move(frameGeometry().width() - img1->width() - BadgeMargin,
@@ -91,7 +77,7 @@ void TForm1::lbl7Click()
             AppTexts::TitleDialogCaption, AppTexts::TitleDialogPrompt, lbl7->text().toStdString());
         lbl7->setText(QString::fromStdString(title));
         if (settings_)
-            settings_->WriteString(SettingsKeys::Section, SettingsKeys::Title, ToSettingsText(lbl7->text()));
+            settings_->WriteText(SettingsKeys::Section, SettingsKeys::Title, lbl7->text().toStdString());
     });
 }
 
@@ -143,30 +129,4 @@ void TForm1::ResolutionItemClick(const TResolutionItem& item)
 {
     services_.screenModes.SetResolution(item.width, item.height);
     services_.screenModes.SetRefreshRate(item.refresh);
-}
-
-void TForm1::N1Click(bool checked)
-{
-    // The check mark has already flipped: checked means "enter full screen".
-    pendingPlacement_ = checked ? TPanelPlacement::FullScreen : TPanelPlacement::Normal;
-    setWindowState(checked ? Qt::WindowFullScreen : Qt::WindowNoState);
-    QTimer::singleShot(WindowStateSettleMilliseconds, this, [this] {
-        if (pendingPlacement_ != TPanelPlacement::None)
-            PlaceDigitPanelForScreen();
-    });
-}
-
-void TForm1::PlaceDigitPanelForScreen()
-{
-    const TPanelPlacement placement = pendingPlacement_;
-    pendingPlacement_ = TPanelPlacement::None;
-    if (placement == TPanelPlacement::Normal) {
-        MovePanel(pnl1, QPoint(pnl1->x(), frameGeometry().height() / 2 - pnl1->height() / 2));
-        return;
-    }
-    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    if (screenHeight == 1024)
-        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 3));
-    else if (screenHeight == 768)
-        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
 }

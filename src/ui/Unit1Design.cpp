@@ -56,13 +56,17 @@ QTimer* MakeTimer(QObject* parent, const char* name, int interval, Qt::TimerType
 
 void TForm1::CreateControls()
 {
-    setWindowTitle(QString());
+    // Stands for the task bar caption; not an application display name, which
+    // Qt would append to every dialog's caption.
+    setWindowTitle(QString::fromUtf8(AppTexts::ApplicationTitle));
     // A system menu and a minimize box, no maximize box: the window is always maximized.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(DesignFontPixels(DesignFamilies::Song, WindowTextPixels, false));
     WindowLook::SetBackgroundColor(this, DesignGrey);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click on the digits or the background must not take the keyboard from
+    // a control of the options panel: ESC would then quit.
+    setFocusPolicy(Qt::NoFocus);
     resize(DesignedClientSize);
 
     lbl3 = MakeLabel(this, "lbl3", AppTexts::HelpLine, font(), WindowLook::Yellow);

@@ -8,9 +8,21 @@
 // Records how the switcher arms and disarms its guard.
 class TFakeRestoreGuard : public TRestoreGuard {
 public:
-    void Arm(const TScreenCaps& saved) override { armedWith.push_back(saved); }
+    // With a display, also records how many modes it had applied at each Arm.
+    explicit TFakeRestoreGuard(const TFakeDisplay* display = nullptr) : display_(display) {}
+
+    void Arm(const TScreenCaps& saved) override
+    {
+        armedWith.push_back(saved);
+        if (display_)
+            modesAppliedWhenArmed.push_back(display_->applied.size());
+    }
     void Disarm() override { ++disarmed; }
 
     std::vector<TScreenCaps> armedWith;
+    std::vector<std::size_t> modesAppliedWhenArmed;
     int disarmed = 0;
+
+private:
+    const TFakeDisplay* display_;
 };

@@ -68,11 +68,22 @@ INSTANTIATE_TEST_SUITE_P(ScreenModeSwitcher, StartAndExit, testing::Values(
     // Nothing was saved, so exit has nothing to go back to.
     TStartCase{"TemplateUnreadable", {1920, 1080, 75}, !Readable, ChangeResults::Successful,
                Switches, {}, {}, {}, 0},
-    // The screen kept its mode: no guardian, but exit still restores.
+    // The screen kept its mode: the guardian goes at once, exit still restores.
     TStartCase{"SwitchRefused", {1920, 1080, 75}, Readable, ChangeResults::BadMode, Switches,
-               {Whole(1024, 768, 75)}, {Whole(1920, 1080, 75)}, {}, 1}),
+               {Whole(1024, 768, 75)}, {Whole(1920, 1080, 75)}, {{1920, 1080, 75}}, 2}),
     [](const testing::TestParamInfo<TStartCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST(ScreenModeSwitcher, ArmsTheGuardBeforeItSwitches)
+{
+    TFakeDisplay display({1920, 1080, 60});
+    TFakeRestoreGuard guard(&display);
+    TScreenModeSwitcher switcher(display, &guard);
+    switcher.SwitchAtStart();
+    ASSERT_EQ(display.applied.size(), 1u);
+    EXPECT_EQ(guard.modesAppliedWhenArmed, std::vector<std::size_t>{0});
+    EXPECT_EQ(guard.disarmed, 0);
+}
 
 TEST(ScreenModeMenu, ItemsAfterStartUpSwitchLeaveTheExitModeAlone)
 {

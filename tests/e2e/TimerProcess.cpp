@@ -60,8 +60,10 @@ bool TTimerProcess::WaitForWindow()
 {
     return PollUntil(
         [this] {
-            std::istringstream found(Xdotool("search --onlyvisible --classname kelvo-timer"));
-            return static_cast<bool>(found >> window_);
+            const std::vector<std::string> windows = Windows();
+            if (!windows.empty())
+                window_ = windows.front();
+            return !windows.empty();
         },
         15s);
 }
@@ -71,6 +73,35 @@ void TTimerProcess::Keys(const std::string& keys)
     Xdotool("mousemove --window " + window_ + " 30 15");
     Xdotool("windowfocus --sync " + window_);
     Xdotool("key --delay 80 " + keys);
+}
+
+void TTimerProcess::KeysToFocused(const std::string& keys)
+{
+    Xdotool("key --delay 80 " + keys);
+}
+
+void TTimerProcess::Click(int x, int y)
+{
+    Xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+std::vector<std::string> TTimerProcess::Windows() const
+{
+    std::istringstream found(Xdotool("search --onlyvisible --classname kelvo-timer"));
+    std::vector<std::string> windows;
+    for (std::string window; found >> window;)
+        windows.push_back(window);
+    return windows;
+}
+
+std::string TTimerProcess::ConfigBytes() const
+{
+    return FileBytes(ConfigPath());
+}
+
+std::string TTimerProcess::ConfigPath() const
+{
+    return (folder_ / "config.ini").string();
 }
 
 void TTimerProcess::RightClick()

@@ -26,7 +26,18 @@ public:
     bool WaitForWindow();
     // Presses keys (xdotool names) with the window focused.
     void Keys(const std::string& keys);
+    // Presses keys in whichever window has the focus (a dialog, say).
+    void KeysToFocused(const std::string& keys);
     void RightClick();
+    // A left click at a point of the main window's client area.
+    void Click(int x, int y);
+    // The main window, as xdotool names it.
+    const std::string& Window() const { return window_; }
+    // Every visible window of the program: the main window and its dialogs.
+    std::vector<std::string> Windows() const;
+    // config.ini as it is on disk now, and where it is.
+    std::string ConfigBytes() const;
+    std::string ConfigPath() const;
     void Signal(int signal);
     // The exit status once the program ended in time.
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);

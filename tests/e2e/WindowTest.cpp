@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "Pixels.h"
 #include "Processes.h"
 #include "Recording.h"
 #include "TimerProcess.h"
@@ -18,37 +19,20 @@ using namespace std::chrono_literals;
 
 const QRgb Yellow = qRgb(255, 255, 0);
 
-struct TYellowArea {
-    int pixels = 0;
-    QRect bounds;
-};
-
 // Yellow between the title and the clock: the digits.
-TYellowArea YellowArea(const QImage& image)
+TColourArea YellowArea(const QImage& image)
 {
     constexpr int BelowTitle = 110;
     constexpr int AboveClock = 590;
-    TYellowArea area;
-    for (int y = BelowTitle; y < AboveClock; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (Yellow & 0xFFFFFF)) {
-                ++area.pixels;
-                area.bounds |= QRect(x, y, 1, 1);
-            }
-    return area;
+    return ColourArea(image, QRect(0, BelowTitle, image.width(), AboveClock - BelowTitle), Yellow);
 }
 
 // One round "〇" in the middle: wider than any single digit and much less
 // yellow than the four of "0379".
-bool ShowsEndMarker(const TYellowArea& area, const TYellowArea& digits)
+bool ShowsEndMarker(const TColourArea& area, const TColourArea& digits)
 {
     return area.pixels > 5000 && area.pixels < digits.pixels / 2 && area.bounds.width() > 300 &&
            area.bounds.width() < 500;
-}
-
-void Keep(const QImage& image, const char* name)
-{
-    image.save(QString::fromLatin1(KELVO_SCREENSHOT_DIR "/%1.png").arg(QString::fromLatin1(name)));
 }
 
 // The cues' strongest tones: the last-seconds beep and the first note of the
@@ -69,7 +53,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     ASSERT_TRUE(timer.WaitForWindow()) << "no window on " << server.Name() << ":\n" << timer.Output();
 
     QImage shot;
-    TYellowArea digits;
+    TColourArea digits;
     const bool digitsShown = PollUntil(
         [&] {
             digits = YellowArea(shot = Screenshot(server.Name()));
@@ -80,7 +64,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     ASSERT_TRUE(digitsShown) << "no \"0379\" in yellow";
 
     timer.Keys("F1");
-    TYellowArea marker;
+    TColourArea marker;
     const bool markerShown = PollUntil(
         [&] {
             marker = YellowArea(shot = Screenshot(server.Name()));
@@ -122,7 +106,7 @@ TEST(Window, AProgramStoppedFor3sEndsOnTimeAndSoundsOnlyTheSecondsItShows)
     TXvfb server(1024, 768);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=20\r\n"), true);
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
-    TYellowArea digits;
+    TColourArea digits;
     ASSERT_TRUE(PollUntil([&] { return (digits = YellowArea(Screenshot(server.Name()))).pixels > 50000; }, 10s));
 
     const Clock::time_point beforeKey = Clock::now();

@@ -49,11 +49,14 @@ TXvfb::TXvfb(int width, int height)
 // A server is ours once it named its display and takes connections there.
 bool TXvfb::Start(int width, int height)
 {
-    // Xvfb picks a free display number and writes it to this file.
+    // Xvfb picks a free display number and writes it to this file. Without
+    // -noreset it resets whenever its last client leaves, and a client that
+    // connects during the reset is refused: our own check below is such a
+    // last client, just before the program connects.
     const TTempFolder scratch;
     const std::filesystem::path numberFile = scratch / "display";
     pid_ = Spawn({"sh", "-c",
-                  "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 " + std::to_string(width) + "x" +
+                  "exec Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 " + std::to_string(width) + "x" +
                       std::to_string(height) + "x24 3>" + numberFile.string()});
     std::string number;
     if (PollUntil([&] { return !(number = DisplayNumber(numberFile)).empty(); }, 10s)) {

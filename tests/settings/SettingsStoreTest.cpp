@@ -1,5 +1,6 @@
 #include "Files.h"
 #include "SettingsStore.h"
+#include "StoreChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -66,33 +67,12 @@ protected:
 
     std::string FileBytes() const { return ::FileBytes(path_); }
 
-    // Every entry of the folder with its bytes, so that a stray temporary
-    // file shows as well as a changed config.ini.
-    std::map<std::string, std::string> FolderContents() const
-    {
-        std::map<std::string, std::string> contents;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_.Path(), error)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file())
-                contents[name] = ::FileBytes(entry.path());
-            else
-                contents[name] = entry.is_directory() ? "<folder>" : "<special file>";
-        }
-        if (error)
-            contents["<error>"] = error.message();
-        return contents;
-    }
+    std::map<std::string, std::string> FolderContents() const { return ::FolderContents(folder_.Path()); }
 
     void ExpectWriteRefused(TSettingsStore& store, const std::string& value)
     {
         const auto before = FolderContents();
-        try {
-            store.WriteString(Section, Title, value);
-            ADD_FAILURE() << "the write went through";
-        } catch (const ESettingsWriteError& error) {
-            EXPECT_EQ(error.what(), "Unable to write to " + path_);
-        }
+        ::ExpectWriteRefused(store, Title, value);
         EXPECT_EQ(FolderContents(), before);
     }
 
@@ -138,6 +118,23 @@ TEST_F(SettingsStore, ReadsAtMost2047BytesOfAValue)
         store->WriteString(Section, Title, value);
         EXPECT_EQ(FileBytes(), "[main]\r\ntitle=" + value + "\r\n");
         EXPECT_EQ(store->ReadString(Section, Title, ""), value.substr(0, 2047)) << length;
+    }
+}
+
+TEST_F(SettingsStore, AFileOverTheSizeLimitIsUnreadable)
+{
+    const std::string head = "[main]\r\ntime=60\r\n;";
+    for (const std::size_t size : {TSettingsStore::MaxFileBytes, TSettingsStore::MaxFileBytes + 1}) {
+        const bool withinLimit = size <= TSettingsStore::MaxFileBytes;
+        const auto store = OpenWith(head + std::string(size - head.size(), 'x'));
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->ReadString(Section, "time", "<default>"), withinLimit ? "60" : "<default>") << size;
+        if (withinLimit) {
+            store->WriteString(Section, "time", "90");
+            EXPECT_EQ(FileBytes().substr(0, head.size()), "[main]\r\ntime=90\r\n;");
+        } else {
+            ExpectWriteRefused(*store, "90");
+        }
     }
 }
 
@@ -216,16 +213,6 @@ TEST_F(SettingsStore, WriteFailsWhenTheDiskIsFull)
     ASSERT_NE(store, nullptr);
     const TFileSizeLimit limit(64);
     ExpectWriteRefused(*store, std::string(4096, 'x'));
-}
-
-TEST_F(SettingsStore, WriteFailsInAReadOnlyFolder)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const auto store = OpenWith("[main]\r\ntitle=T\r\n");
-    ASSERT_NE(store, nullptr);
-    ASSERT_EQ(chmod(folder_.Path().c_str(), 0555), 0);
-    ExpectWriteRefused(*store, "U");
 }
 
 TEST_F(SettingsStore, ValueWithALineBreakIsNotWritten)

@@ -40,6 +40,20 @@ TEST_F(Decorations, TheTitleEditIsSavedAlsoWhenCancelled)
     EXPECT_EQ(dialogs.inputs.size(), 4u);
 }
 
+TEST_F(Decorations, ATitleFromAChineseWindowsShowsAndIsKeptByteForByte)
+{
+    // 期中考试 in GBK, as the Windows program wrote it.
+    const std::string config = "[main]\r\ntitle=\xC6\xDA\xD6\xD0\xBF\xBC\xCA\xD4\r\ntime=60\r\n";
+    Create(config);
+    EXPECT_EQ(Text("lbl7"), "期中考试");
+    dialogs.nextAnswers = {std::nullopt, std::string("期中考试")};
+    for (int click = 0; click < 2; ++click) {
+        Click(Label("lbl7"));
+        EXPECT_EQ(ConfigFile(), config) << "after " << dialogs.inputs.back();
+    }
+    EXPECT_EQ(dialogs.inputs.front(), "自定义标题|内容： |期中考试");
+}
+
 TEST_F(Decorations, WithoutConfigTheTitleLastsForTheRunOnly)
 {
     Create();

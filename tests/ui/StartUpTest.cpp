@@ -24,7 +24,8 @@ TEST_F(StartUp, ShowsTheDesignedTextsIdle)
     EXPECT_EQ(Text("lbl7"), "Kelvo专用倒计时器 1.1 免费版");
     EXPECT_EQ(Text("lbl3"),
               "\r\n功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序   ESC退出");
-    EXPECT_TRUE(form->windowTitle().isEmpty());
+    // The task bar caption.
+    EXPECT_EQ(form->windowTitle().toStdString(), "Kelvo教学专用倒计时定时器");
     EXPECT_FALSE(Panel()->isVisible());
     EXPECT_FALSE(Find<QPushButton>("Button1")->isVisible());
     EXPECT_TRUE(Label("img1")->isVisible());

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "RestoreGuard.h"
+
+// The guard over the guardian program at guardianPath. A guardian that cannot
+// be started is reported once on standard error; the program runs on.
+std::unique_ptr<TRestoreGuard> CreateGuardianLink(const std::string& guardianPath);

@@ -1,0 +1,55 @@
+#include "TextEncoding.h"
+
+#include <windows.h>
+
+namespace {
+
+// Windows' name for GB18030.
+constexpr UINT Gb18030CodePage = 54936;
+
+UINT CodePage(TTextEncoding encoding)
+{
+    return encoding == TTextEncoding::Gb18030 ? Gb18030CodePage : CP_UTF8;
+}
+
+std::wstring Widened(std::string_view bytes, UINT codePage)
+{
+    if (bytes.empty())
+        return {};
+    const int size = static_cast<int>(bytes.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string Narrowed(const std::wstring& wide, UINT codePage)
+{
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    std::string bytes(static_cast<std::size_t>(
+                          WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                        nullptr);
+    return bytes;
+}
+
+} // namespace
+
+bool IsUtf8(std::string_view bytes)
+{
+    return bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                static_cast<int>(bytes.size()), nullptr, 0) != 0;
+}
+
+std::string DecodeToUtf8(std::string_view bytes, TTextEncoding encoding)
+{
+    return Narrowed(Widened(bytes, CodePage(encoding)), CP_UTF8);
+}
+
+std::string EncodeFromUtf8(std::string_view text, TTextEncoding encoding)
+{
+    return Narrowed(Widened(text, CP_UTF8), CodePage(encoding));
+}

@@ -1,0 +1,119 @@
+// Where the window and its digit panel sit: maximized at start, full screen
+// and back. The window manager applies each change later, so every size
+// that arrives is fitted again.
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "Unit1.h"
+
+namespace {
+
+// The window manager tells the frame around the window only some time after
+// a change of state, and with no event of its own: look again for a while.
+constexpr int FrameCheckMilliseconds = 50;
+constexpr int FrameChecks = 30;
+
+QSize FrameExtent(const QWidget* window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+} // namespace
+
+void TForm1::ShowMaximized()
+{
+    placement_ = TWindowPlacement::Maximized;
+    FitWindowToPlacement();
+    show();
+    FollowFrameChanges();
+}
+
+void TForm1::FollowFrameChanges()
+{
+    for (int check = 1; check <= FrameChecks; ++check)
+        QTimer::singleShot(check * FrameCheckMilliseconds, this, [this] {
+            FitWindowToPlacement();
+            // The outer height the normal window's panel is placed by includes the frame.
+            PlaceDigitPanelForScreen();
+        });
+}
+
+void TForm1::FitWindowToPlacement()
+{
+    const QScreen* screen = this->screen();
+    switch (placement_) {
+    case TWindowPlacement::Maximized: {
+        const QRect area = screen->availableGeometry();
+        const QSize client = area.size() - FrameExtent(this);
+        if (size() != client)
+            setFixedSize(client);
+        if (frameGeometry().topLeft() != area.topLeft())
+            move(area.topLeft());
+        break;
+    }
+    case TWindowPlacement::Normal: {
+        if (size() != DesignedClientSize)
+            setFixedSize(DesignedClientSize);
+        const QSize outer = DesignedClientSize + FrameExtent(this);
+        const QPoint centred = screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        if (frameGeometry().topLeft() != centred)
+            move(centred);
+        break;
+    }
+    case TWindowPlacement::Free:
+    case TWindowPlacement::FullScreen:
+        break;
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    anchors_.Apply(size());
+    FormResize();
+    FitWindowToPlacement();
+    PlaceDigitPanelForScreen();
+}
+
+// The frame around the window is known only once the window manager took
+// it in, and arrives as a move.
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    FitWindowToPlacement();
+}
+
+void TForm1::N1Click(bool checked)
+{
+    // The check mark has already flipped: checked means "enter full screen".
+    if (checked) {
+        placement_ = TWindowPlacement::FullScreen;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowState(Qt::WindowFullScreen);
+    } else {
+        placement_ = TWindowPlacement::Normal;
+        setWindowState(Qt::WindowNoState);
+        FitWindowToPlacement();
+        FollowFrameChanges();
+    }
+    // A window manager that already gave the window this size reports none.
+    PlaceDigitPanelForScreen();
+}
+
+void TForm1::PlaceDigitPanelForScreen()
+{
+    if (placement_ == TWindowPlacement::Normal) {
+        MovePanel(pnl1, QPoint(pnl1->x(), frameGeometry().height() / 2 - pnl1->height() / 2));
+        return;
+    }
+    if (placement_ != TWindowPlacement::FullScreen)
+        return;
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    if (screenHeight == 1024)
+        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 3));
+    else if (screenHeight == 768)
+        MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
+}

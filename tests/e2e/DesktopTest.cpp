@@ -1,0 +1,314 @@
+// The real program on a desktop with a window manager, checked the way a
+// person sees it: screenshots, captions, window states. Each state a person
+// meets is kept as a picture for the gallery.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include <sys/wait.h>
+
+#include "Desktop.h"
+#include "Pixels.h"
+#include "Processes.h"
+#include "TimerProcess.h"
+#include "XWindows.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
+const std::string ApplicationTitle = "Kelvo教学专用倒计时定时器";
+const std::string Config = "[main]\r\ntitle=期中考试\r\ntime=12\r\n";
+
+const QRgb Yellow = qRgb(255, 255, 0);
+const QRgb RimGrey = qRgb(93, 93, 93);
+const QRgb HeadingBlue = qRgb(0, 128, 255);
+
+// The designed digit panel and options panel, in client coordinates.
+constexpr int DigitPanelTop = 109;
+constexpr int DigitPanelHeight = 484;
+const QSize OptionsPanelSize(329, 202);
+const QSize DesignedClient(984, 690);
+
+class OnTheDesktop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
+        timer = std::make_unique<TTimerProcess>(desktop->Name(), Config);
+        ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+        // Taken in by the window manager: framed and covering the screen.
+        ASSERT_TRUE(PollUntil([this] { return Frame() == QRect(0, 0, ScreenWidth, ScreenHeight); }, 10s))
+            << "frame " << Frame().x() << "," << Frame().y() << " " << Frame().width() << "x" << Frame().height();
+    }
+
+    QImage Shot() const { return Screenshot(desktop->Name()); }
+    QRect Client() const { return ClientArea(desktop->Name(), timer->Window()); }
+    QRect Frame() const { return FrameArea(desktop->Name(), timer->Window()); }
+    std::vector<std::string> State() const { return AtomNames(desktop->Name(), timer->Window(), "_NET_WM_STATE"); }
+
+    // The yellow digits between the title and the help line.
+    TColourArea Digits(const QImage& shot) const
+    {
+        const QRect client = Client();
+        return ColourArea(shot, QRect(client.left(), client.top() + 100, client.width(), client.height() - 160),
+                          Yellow);
+    }
+
+    // Clicks a point given in screen coordinates.
+    void ClickAt(QPoint screen) const
+    {
+        const QPoint local = screen - Client().topLeft();
+        timer->Click(local.x(), local.y());
+    }
+
+    // The options panel, found by its blue heading band.
+    QRect OptionsPanel(const QImage& shot) const
+    {
+        const TColourArea band = ColourArea(shot, shot.rect(), HeadingBlue);
+        if (band.pixels < OptionsPanelSize.width() * 20)
+            return {};
+        return QRect(band.bounds.topLeft(), OptionsPanelSize);
+    }
+
+    // Waits for a window of the program besides the main one.
+    std::string WaitForDialog() const
+    {
+        std::string dialog;
+        PollUntil(
+            [&] {
+                for (const std::string& window : timer->Windows())
+                    if (window != timer->Window() && !WindowName(desktop->Name(), window).empty())
+                        dialog = window;
+                return !dialog.empty();
+            },
+            10s);
+        return dialog;
+    }
+
+    bool DialogsGone() const
+    {
+        return PollUntil([this] { return timer->Windows().size() == 1; }, 10s);
+    }
+
+    // A dialog as a person reads it: its caption, on a light face.
+    void ExpectDialog(const std::string& dialog, const std::string& caption, const std::string& picture)
+    {
+        ASSERT_FALSE(dialog.empty()) << "no " << caption << " box";
+        EXPECT_EQ(WindowName(desktop->Name(), dialog), caption);
+        QImage shot;
+        const QRect area = ClientArea(desktop->Name(), dialog);
+        EXPECT_TRUE(PollUntil([&] { return Share(shot = Shot(), area, Light) > 0.6; }, 5s))
+            << caption << " box is not light: " << Share(shot, area, Light);
+        Keep(shot, picture);
+    }
+
+    void OpenCustomDurationBox(const QRect& panel)
+    {
+        ClickAt(panel.topLeft() + QPoint(132 + 78, 52 + 10));  // the duration list
+        timer->KeysToFocused("End Return");                    // its last entry, "自定义时间"
+        ClickAt(panel.topLeft() + QPoint(131 + 37, 158 + 12)); // "确定"
+    }
+
+    QRect WaitForOptionsPanel()
+    {
+        QRect panel;
+        PollUntil([&] { return !(panel = OptionsPanel(Shot())).isEmpty(); }, 10s);
+        return panel;
+    }
+
+    std::unique_ptr<TDesktop> desktop;
+    std::unique_ptr<TTimerProcess> timer;
+};
+
+bool Has(const std::vector<std::string>& atoms, const std::string& atom)
+{
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+TEST_F(OnTheDesktop, StartsCoveringTheScreenWithAFixedBorderAndYellowDigits)
+{
+    EXPECT_EQ(WindowName(desktop->Name(), timer->Window()), ApplicationTitle);
+    const auto actions = AtomNames(desktop->Name(), timer->Window(), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MINIMIZE"));
+    for (const char* refused :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(Has(actions, refused)) << refused;
+    // A border the window manager drew, not a borderless window.
+    EXPECT_NE(Client(), Frame());
+
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s)) << "no \"0379\" in yellow";
+    Keep(shot, "start-up");
+    EXPECT_GT(ColourArea(shot, shot.rect(), RimGrey).pixels, 2000) << "no grey rim around the digits";
+}
+
+TEST_F(OnTheDesktop, OptionsPanelIsLightWithDarkTextsAndKeepsTheKeyboard)
+{
+    timer->Keys("F3");
+    const QRect panel = WaitForOptionsPanel();
+    ASSERT_FALSE(panel.isEmpty()) << "no options panel";
+    const QImage shot = Shot();
+    Keep(shot, "options");
+    const QRect face = panel.adjusted(0, 32, 0, 0);
+    EXPECT_GT(Share(shot, face, Light), 0.6) << "the panel's face is not light";
+    struct TText {
+        const char* what;
+        QRect rect;
+    };
+    for (const TText& text :
+         {TText{"请选择倒计时时间", {28, 57, 96, 12}}, TText{"字体大小调节：", {44, 134, 84, 12}},
+          TText{"始终声音提示", {152, 82, 82, 17}}, TText{"最后", {152, 103, 22, 17}}})
+        EXPECT_GT(Share(shot, text.rect.translated(panel.topLeft()), Dark), 0.05)
+            << text.what << " cannot be read";
+
+    // Working in the field, a click on the digits or the background must not
+    // take the keyboard away: ESC stays in the panel.
+    ClickAt(panel.topLeft() + QPoint(176 + 13, 103 + 10));
+    ClickAt(Client().topLeft() + QPoint(100, 300));
+    ClickAt(Client().topLeft() + QPoint(3, 300));
+    timer->KeysToFocused("Escape F2");
+    QImage stopped;
+    const int digits = Digits(shot).pixels;
+    EXPECT_TRUE(PollUntil([&] { return Digits(stopped = Shot()).pixels < digits / 2; }, 10s))
+        << "ESC quit while the panel's field had the keyboard:\n"
+        << timer->Output();
+
+    ClickAt(panel.topLeft() + QPoint(215 + 37, 158 + 12)); // "取消"
+    ASSERT_TRUE(PollUntil([&] { return OptionsPanel(Shot()).isEmpty(); }, 10s));
+    timer->KeysToFocused("Escape");
+    const auto status = timer->WaitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "ESC did not quit once the panel was hidden";
+}
+
+TEST_F(OnTheDesktop, DialogsCarryTheirOwnCaptionsOnALightFace)
+{
+    timer->Keys("F3");
+    OpenCustomDurationBox(WaitForOptionsPanel());
+    ExpectDialog(WaitForDialog(), "自定义时间", "custom-duration");
+
+    timer->KeysToFocused("a b c Return");
+    ASSERT_TRUE(PollUntil([this] { return timer->Windows().size() == 2 && !WaitForDialog().empty(); }, 10s));
+    ExpectDialog(WaitForDialog(), ApplicationTitle, "error-box");
+    timer->KeysToFocused("Return");
+    ASSERT_TRUE(DialogsGone());
+
+    ClickAt(Client().topLeft() + QPoint(Client().width() / 2, 75)); // the title
+    ExpectDialog(WaitForDialog(), "自定义标题", "title-box");
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(DialogsGone());
+
+    timer->Keys("F5");
+    ExpectDialog(WaitForDialog(), "关于本程序", "about");
+    timer->KeysToFocused("Return");
+    EXPECT_TRUE(DialogsGone());
+}
+
+TEST_F(OnTheDesktop, FullScreenPlacesTheDigitsForTheScreenAndComesBackCentred)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    // The digits hang from the panel's top edge at a fixed distance.
+    const int digitsBelowPanelTop = Digits(shot).bounds.top() - (Client().top() + DigitPanelTop);
+
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([this] { return Has(State(), "_NET_WM_STATE_FULLSCREEN"); }, 10s));
+    ASSERT_TRUE(PollUntil([this] { return Client() == QRect(0, 0, ScreenWidth, ScreenHeight); }, 10s));
+    // On a 768-pixel screen: half the client height minus half the panel.
+    const int fullScreenTop = ScreenHeight / 2 - DigitPanelHeight / 2;
+    EXPECT_TRUE(PollUntil(
+        [&] { return std::abs(Digits(shot = Shot()).bounds.top() - digitsBelowPanelTop - fullScreenTop) <= 2; },
+        5s))
+        << "the digit panel's top is at " << Digits(shot).bounds.top() - digitsBelowPanelTop << ", not "
+        << fullScreenTop;
+    Keep(shot, "full-screen");
+
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([this] { return !Has(State(), "_NET_WM_STATE_FULLSCREEN"); }, 10s));
+    ASSERT_TRUE(PollUntil([this] { return Client().size() == DesignedClient; }, 10s));
+    const QPoint screenCentre(ScreenWidth / 2, ScreenHeight / 2);
+    EXPECT_TRUE(PollUntil([&] { return (Frame().center() - screenCentre).manhattanLength() <= 3; }, 5s))
+        << "not centred: frame at " << Frame().x() << "," << Frame().y();
+    const QRect frame = Frame();
+    const int normalTop = Client().top() + frame.height() / 2 - DigitPanelHeight / 2;
+    EXPECT_TRUE(PollUntil(
+        [&] { return std::abs(Digits(shot = Shot()).bounds.top() - digitsBelowPanelTop - normalTop) <= 2; }, 5s));
+    Keep(shot, "normal-window");
+}
+
+TEST_F(OnTheDesktop, CountsThroughTheLastSecondsToTheEnd)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const TColourArea designed = Digits(shot);
+    timer->Keys("F1");
+    // One digit: the last nine seconds.
+    TColourArea digits;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            digits = Digits(shot = Shot());
+            return digits.pixels > 3000 && digits.bounds.width() < designed.bounds.width() / 3;
+        },
+        20s));
+    Keep(shot, "last-seconds");
+    // "〇": wider than one digit, much less yellow than four.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            digits = Digits(shot = Shot());
+            return digits.pixels < designed.pixels / 2 && digits.bounds.width() > 300 &&
+                   digits.bounds.width() < 500;
+        },
+        20s));
+    Keep(shot, "end");
+}
+
+// A terminating signal while a box waits ends the program without carrying
+// out the command that opened the box.
+struct TInterruptedBox {
+    const char* name;
+    int signal;
+    bool customDuration; // else the title box
+};
+
+class SignalDuringABox : public OnTheDesktop, public testing::WithParamInterface<TInterruptedBox> {};
+
+TEST_P(SignalDuringABox, EndsWithoutWritingOrStarting)
+{
+    const std::string before = timer->ConfigBytes();
+    const auto written = std::filesystem::last_write_time(std::filesystem::path(timer->ConfigPath()));
+    if (GetParam().customDuration) {
+        timer->Keys("F3");
+        OpenCustomDurationBox(WaitForOptionsPanel());
+    } else {
+        ClickAt(Client().topLeft() + QPoint(Client().width() / 2, 75));
+    }
+    ASSERT_FALSE(WaitForDialog().empty());
+
+    timer->Signal(GetParam().signal);
+    const auto status = timer->WaitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << timer->Output();
+    EXPECT_EQ(timer->ConfigBytes(), before);
+    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::path(timer->ConfigPath())), written)
+        << "config.ini was written again";
+    EXPECT_EQ(timer->OpenedPages(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SignalDuringABox,
+                         testing::Values(TInterruptedBox{"TermInCustomDuration", SIGTERM, true},
+                                         TInterruptedBox{"IntInCustomDuration", SIGINT, true},
+                                         TInterruptedBox{"HupInCustomDuration", SIGHUP, true},
+                                         TInterruptedBox{"TermInTitle", SIGTERM, false},
+                                         TInterruptedBox{"IntInTitle", SIGINT, false},
+                                         TInterruptedBox{"HupInTitle", SIGHUP, false}),
+                         [](const testing::TestParamInfo<TInterruptedBox>& info) { return info.param.name; });
+
+} // namespace

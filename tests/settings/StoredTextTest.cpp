@@ -1,0 +1,92 @@
+// Titles brought from a Chinese Windows, where config.ini holds them in
+// code page 936 (GBK) bytes, read and written through the store.
+
+#include "Files.h"
+#include "SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+constexpr const char* Title = "title";
+// 期中考试, 期末考试 and 期 in GBK.
+constexpr const char* MidtermGbk = "\xC6\xDA\xD6\xD0\xBF\xBC\xCA\xD4";
+constexpr const char* FinalGbk = "\xC6\xDA\xC4\xA9\xBF\xBC\xCA\xD4";
+constexpr const char* TermGbk = "\xC6\xDA";
+// 😀 in GB18030, which gives it four bytes.
+constexpr const char* SmileGb18030 = "\x94\x39\xFC\x36";
+constexpr const char* Replacement = "\xEF\xBF\xBD";
+
+std::string Repeated(const std::string& text, std::size_t times)
+{
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+struct TTitleCase {
+    const char* what;
+    std::string stored; // the title's bytes in config.ini
+    std::string shown;  // what the window shows
+    std::string typed;  // what the user leaves in the title box
+    std::string written;
+};
+
+} // namespace
+
+class StoredTitle : public ::testing::Test {
+protected:
+    StoredTitle() : path_((folder_ / "config.ini").string()) {}
+
+    void Place(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+
+    TTempFolder folder_;
+    std::string path_;
+};
+
+TEST_F(StoredTitle, ReadsAsTextAndWritesBackInTheEncodingItCameIn)
+{
+    const std::string utf8Long = Repeated("期", 700); // 2100 bytes, cut at 2047 inside a character
+    const TTitleCase cases[] = {
+        {"GBK, unchanged", MidtermGbk, "期中考试", "期中考试", MidtermGbk},
+        {"GBK, changed", MidtermGbk, "期中考试", "期末考试", FinalGbk},
+        {"GBK, changed beyond code page 936", MidtermGbk, "期中考试", "期末考试😀", "期末考试😀"},
+        {"GB18030 four bytes, unchanged", std::string(TermGbk) + SmileGb18030, "期😀", "期😀",
+         std::string(TermGbk) + SmileGb18030},
+        {"no character in either, unchanged", std::string(TermGbk) + "\xFF", std::string("期") + Replacement,
+         std::string("期") + Replacement, std::string(TermGbk) + "\xFF"},
+        {"UTF-8, changed", "期中考试", "期中考试", "期末考试", "期末考试"},
+        {"ASCII, changed to Chinese", "Class 3", "Class 3", "期末考试", "期末考试"},
+        {"UTF-8 cut by the read, unchanged", utf8Long, Repeated("期", 682) + Replacement,
+         Repeated("期", 682) + Replacement, utf8Long},
+    };
+    for (const TTitleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place("[main]\r\ntitle=" + c.stored + "\r\ntime=60\r\n");
+        const auto store = TSettingsStore::Open(path_);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), c.shown);
+        store->WriteText(SettingsKeys::Section, Title, c.typed);
+        EXPECT_EQ(FileBytes(path_), "[main]\r\ntitle=" + c.written + "\r\ntime=60\r\n");
+        EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), c.typed);
+    }
+}
+
+TEST_F(StoredTitle, ANewTitleIsUtf8)
+{
+    Place("[main]\r\ntime=60\r\n");
+    const auto store = TSettingsStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, "<default>"), "<default>");
+    store->WriteText(SettingsKeys::Section, Title, "期末考试");
+    EXPECT_EQ(FileBytes(path_), "[main]\r\ntime=60\r\ntitle=期末考试\r\n");
+
+    std::filesystem::remove(path_);
+    store->WriteText(SettingsKeys::Section, Title, "期末考试");
+    EXPECT_EQ(FileBytes(path_), "[main]\r\ntitle=期末考试\r\n");
+}
