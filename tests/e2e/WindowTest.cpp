@@ -118,16 +118,25 @@ TEST(Window, AProgramStoppedFor3sEndsOnTimeAndSoundsOnlyTheSecondsItShows)
     std::this_thread::sleep_until(afterKey + 16500ms);
     timer.Signal(SIGCONT);
 
+    // The 〇 appeared after the last screenshot without it was begun and
+    // before the first one with it was done.
+    Clock::time_point notYet = Clock::now();
     std::optional<Clock::time_point> seen;
-    while (!seen && Clock::now() < afterKey + 25s)
+    while (!seen && Clock::now() < afterKey + 25s) {
+        const Clock::time_point shotBegun = Clock::now();
         if (ShowsEndMarker(YellowArea(Screenshot(server.Name())), digits))
             seen = Clock::now();
+        else
+            notYet = shotBegun;
+    }
     ASSERT_TRUE(seen) << "no \"〇\" after the count";
     // The true end is 21 s after F1, pressed somewhere within Keys().
+    const auto milliseconds = [&](Clock::time_point at) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(at - afterKey - 21s).count();
+    };
     EXPECT_GT(*seen, beforeKey + 21s) << "ended early";
-    EXPECT_LT(*seen, afterKey + 21s + 300ms)
-        << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(*seen - afterKey - 21s).count()
-        << " ms late";
+    EXPECT_LT(notYet, afterKey + 21s + 300ms)
+        << "ended between " << milliseconds(notYet) << " and " << milliseconds(*seen) << " ms late";
 
     timer.Keys("Escape");
     ASSERT_TRUE(timer.WaitForExit(10s).has_value());
