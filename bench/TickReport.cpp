@@ -57,13 +57,16 @@ TTickReport AnalyseTicks(const std::vector<TTick>& ticks, TBenchClock::time_poin
     int previousShown = seconds + 1;
     for (std::size_t k = 0; k < ticks.size(); ++k) {
         const double sinceStart = Milliseconds(ticks[k].entry - start).count();
-        const double late = sinceStart - static_cast<double>(k + 1) * SecondMs;
+        // Against the second whose number it shows: a count that fell behind
+        // stays late, one that caught up is on time again.
+        const int shown = ShownNumber(ticks[k].shown, endText);
+        const int dueSecond = shown >= 0 ? seconds + 1 - shown : static_cast<int>(k) + 1;
+        const double late = sinceStart - dueSecond * SecondMs;
         lateness.push_back(late);
 
         const long second = std::lround(sinceStart / SecondMs);
         CountSteps(static_cast<int>(second - previousSecond), report);
         previousSecond = second;
-        const int shown = ShownNumber(ticks[k].shown, endText);
         CountSteps(previousShown - shown, report);
         previousShown = shown;
         if (ticks[k].shown == endText)

@@ -17,8 +17,8 @@ struct TLateness {
 
 TLateness SummariseLateness(const std::vector<double>& lateness);
 
-// How a count of `seconds` kept time: each tick against the ideal
-// start + k * 1 s, on the monotonic clock.
+// How a count of `seconds` kept time: each tick against the instant its
+// number is due, start + (seconds + 1 - number) s, on the monotonic clock.
 struct TTickReport {
     int ticks = 0;
     TLateness lateness;

@@ -2,8 +2,8 @@
 # Builds the benchmarks in build-bench/ and runs them all, one after another
 # (they measure time and CPU, so nothing else of ours runs beside them):
 #   1. the audio buffer of the sound layer,
-#   2. tick accuracy of the real window, precise tick timer against Qt's
-#      default coarse one,
+#   2. tick accuracy of the real window against Qt's precise timer and the
+#      machine's floor, and a count with a 3 s stall before and after,
 #   3. CPU, memory and first frame of the real program against a bare Qt
 #      baseline under Xvfb at 1920x1080 and 1024x768.
 # What each prints is also kept in build-bench/bench-results/; the last

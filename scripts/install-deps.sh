@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config googletest libgtest-dev
-  qt6-base-dev libsdl2-mixer-dev libx11-dev libxrandr-dev
+  qt6-base-dev libsdl2-mixer-dev libx11-dev libxrandr-dev libxss-dev
   # run
   qt6-qpa-plugins fonts-noto-cjk
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer

@@ -4,7 +4,26 @@
 #include "IntegerText.h"
 #include "SettingsStore.h"
 
-TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings) : view_(view), settings_(settings) {}
+namespace {
+
+// The count is a 32-bit number that wraps like one (-2147483648 - 1 is
+// 2147483647), computed without overflowing.
+std::int32_t Wrap32(std::int64_t value)
+{
+    constexpr std::int64_t Span = std::int64_t{1} << 32;
+    constexpr std::int64_t Half = std::int64_t{1} << 31;
+    std::int64_t wrapped = (value + Half) % Span;
+    if (wrapped < 0)
+        wrapped += Span;
+    return static_cast<std::int32_t>(wrapped - Half);
+}
+
+} // namespace
+
+TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings, const TClock& clock)
+    : view_(view), settings_(settings), clock_(clock)
+{
+}
 
 void TCountdown::Start()
 {
@@ -14,10 +33,16 @@ void TCountdown::Start()
         durationText_ = stored;
     if (!durationText_.empty())
         remaining_ = ParseInteger(durationText_);
-    if (remaining_ < 0)
+    if (remaining_ < 0) {
         view_.ShowOptions();
-    else
-        view_.SetTicking(true);
+        return;
+    }
+    if (!counting_) {
+        counting_ = true;
+        anchor_ = clock_.Now();
+        secondsCounted_ = 0;
+    }
+    view_.SetTicking(true);
 }
 
 void TCountdown::Stop()
@@ -26,10 +51,32 @@ void TCountdown::Stop()
     view_.SetBigText(CountdownTexts::EndMarker);
     view_.SetClockText(CountdownTexts::IdleClock);
     remaining_ = Idle;
+    counting_ = false;
+}
+
+std::int64_t TCountdown::SecondsDueNow()
+{
+    if (!counting_)
+        return 0;
+    const std::int64_t due = (clock_.Now() - anchor_ + EarlyTolerance) / std::chrono::seconds(1);
+    const std::int64_t seconds = due - secondsCounted_;
+    if (seconds > 0)
+        secondsCounted_ = due;
+    return seconds;
 }
 
 void TCountdown::Tick()
 {
+    const std::int64_t seconds = SecondsDueNow();
+    if (seconds <= 0)
+        return;
+    // The seconds missed in between are counted, not shown: a count that
+    // passed its end while stalled ends now.
+    std::int64_t shown = static_cast<std::int64_t>(remaining_) - (seconds - 1);
+    if (remaining_ >= 0 && shown < 0)
+        shown = 0;
+    remaining_ = Wrap32(shown);
+
     view_.SetClockText(ClockText(remaining_));
     view_.SetBigText(std::to_string(remaining_));
     if (remaining_ == 0)
@@ -42,7 +89,8 @@ void TCountdown::Tick()
         view_.PlayCue(TCue::LastSecondsCue);
     if (remaining_ == 0) {
         view_.SetTicking(false);
+        counting_ = false;
         view_.PlayCue(TCue::EndCue);
     }
-    --remaining_;
+    remaining_ = Wrap32(static_cast<std::int64_t>(remaining_) - 1);
 }

@@ -3,20 +3,27 @@
 #include <cstdint>
 #include <string>
 
+#include "Clock.h"
 #include "CountdownView.h"
 
 class TSettingsStore;
 
 // The state of the count and its three rules: start, stop and the tick.
+// A count is measured on the clock from its start, not by the number of
+// ticks: a tick that comes late (a stalled window, a machine that slept)
+// shows the second that is due then.
 class TCountdown {
 public:
     // settings may be null: there is no config.ini in this run.
-    TCountdown(TCountdownView& view, TSettingsStore* settings);
+    TCountdown(TCountdownView& view, TSettingsStore* settings, const TClock& clock = BootClock());
 
     // Begins again from the configured duration; opens the options when
-    // there is none. Throws EConvertError for a duration that is no number.
+    // there is none. A start during a count keeps its seconds' phase.
+    // Throws EConvertError for a duration that is no number.
     void Start();
     void Stop();
+    // Meant to come at start + k seconds; counts every second due since
+    // the last one, shows and sounds only the latest.
     void Tick();
 
     std::int32_t Remaining() const { return remaining_; }
@@ -25,12 +32,22 @@ public:
     void SetDurationText(const std::string& text) { durationText_ = text; }
 
     static constexpr std::int32_t Idle = -1;
+    // A tick this much before its second still counts it: timers on another
+    // clock or with a coarse grain may fire a little early.
+    static constexpr std::chrono::milliseconds EarlyTolerance{50};
 
 private:
+    // Seconds to count at this tick; none without a running count.
+    std::int64_t SecondsDueNow();
+
     TCountdownView& view_;
     TSettingsStore* settings_;
+    const TClock& clock_;
     std::int32_t remaining_ = Idle;
     std::string durationText_;
+    bool counting_ = false;
+    TClock::Instant anchor_{};
+    std::int64_t secondsCounted_ = 0;
 };
 
 // Texts the digits and the clock show outside a count.

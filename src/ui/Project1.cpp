@@ -7,6 +7,7 @@
 #include "QtDialogs.h"
 #include "QuitOnSignals.h"
 #include "ScreenModeSwitcher.h"
+#include "ScreenWakeLock.h"
 #include "SettingsStore.h"
 #include "SoundCues.h"
 #include "Unit1.h"
@@ -42,7 +43,10 @@ int main(int argc, char* argv[])
     const std::unique_ptr<TRestoreGuard> guard = CreateRestoreGuard();
     TScreenModeSwitcher screenModes(*display, guard.get());
 
-    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath()});
+    // Outlives the window, so whatever ends the program releases it last.
+    const std::unique_ptr<TScreenWakeLock> wakeLock = CreateScreenWakeLock();
+
+    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath(), wakeLock.get()});
     dialogs.SetOwner(&Form1);
     // A signal during a start-up message box already ended the event loop.
     if (TerminationRequested())

@@ -17,6 +17,7 @@
 #include "ErrorText.h"
 #include "OptionsPanel.h"
 #include "ScreenModeSwitcher.h"
+#include "ScreenWakeLock.h"
 #include "SettingsStore.h"
 #include "WindowLook.h"
 
@@ -108,10 +109,16 @@ void TForm1::SetClockText(const std::string& text)
 
 void TForm1::SetTicking(bool on)
 {
-    if (!on)
+    // The screen stays on exactly while the count runs.
+    if (on) {
+        tmr1->start(); // a running tick timer keeps its phase
+        if (services_.wakeLock)
+            services_.wakeLock->Hold();
+    } else {
         tmr1->stop();
-    else if (!tmr1->isActive()) // a restart must not shift the running second
-        tmr1->start();
+        if (services_.wakeLock)
+            services_.wakeLock->Release();
+    }
 }
 
 void TForm1::PlayCue(TCue cue)

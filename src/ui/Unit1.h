@@ -9,6 +9,7 @@
 #include "CountdownView.h"
 #include "DurationChoices.h"
 #include "IntegerText.h"
+#include "TickTimer.h"
 
 class QAction;
 class QLabel;
@@ -21,6 +22,7 @@ class TDialogs;
 class THatchShape;
 class TOptionsPanel;
 class TScreenModeSwitcher;
+class TScreenWakeLock;
 class TSettingsStore;
 struct TResolutionItem;
 
@@ -30,6 +32,8 @@ struct TFormServices {
     TCuePlayer& cues;
     TScreenModeSwitcher& screenModes;
     std::string configPath;
+    // Held while a count runs; none in tests.
+    TScreenWakeLock* wakeLock = nullptr;
 };
 
 // The timer's one window: huge digits on black, the title, the clock, the
@@ -131,7 +135,7 @@ private:
     TOptionsPanel* pnl2 = nullptr;
     THatchShape* shp1 = nullptr;
     QPushButton* Button1 = nullptr;
-    QTimer* tmr1 = nullptr;
+    TTickTimer* tmr1 = nullptr;
     QTimer* tmr2 = nullptr;
     QMenu* pm1 = nullptr;
     QAction* N1 = nullptr;

@@ -23,7 +23,6 @@ namespace {
 constexpr int WindowTextPixels = 12;
 constexpr int TitlePixels = 40;
 constexpr int ClockPixels = 56;
-constexpr int TickMilliseconds = 1000;
 constexpr int BadgeMilliseconds = 10000;
 
 const QColor ClockGreen(128, 255, 0);
@@ -122,8 +121,9 @@ void TForm1::CreateControls()
     }
     img1->installEventFilter(this);
 
-    tmr1 = MakeTimer(this, "tmr1", TickMilliseconds, Qt::PreciseTimer);
-    connect(tmr1, &QTimer::timeout, this, [this] { tmr1Timer(); });
+    tmr1 = new TTickTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+    connect(tmr1, &TTickTimer::timeout, this, [this] { tmr1Timer(); });
     tmr2 = MakeTimer(this, "tmr2", BadgeMilliseconds, Qt::CoarseTimer);
     connect(tmr2, &QTimer::timeout, this, [this] { tmr2Timer(); });
     tmr2->start();

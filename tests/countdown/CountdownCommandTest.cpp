@@ -2,6 +2,7 @@
 
 #include "Countdown.h"
 #include "Errors.h"
+#include "ManualClock.h"
 #include "RecordingView.h"
 #include "TempConfig.h"
 
@@ -44,11 +45,15 @@ TEST(CountdownStart, AnEmptyStoredTimeKeepsTheConfiguredDuration)
 TEST(CountdownStart, DuringACountRestartsFromTheDuration)
 {
     TRecordingView view;
-    TCountdown countdown(view, nullptr);
+    TManualClock clock;
+    TCountdown countdown(view, nullptr, clock);
     countdown.SetDurationText("10");
     countdown.Start();
-    countdown.Tick();
-    countdown.Tick();
+    for (int i = 0; i < 2; ++i) {
+        clock.Advance(std::chrono::seconds(1));
+        countdown.Tick();
+    }
+    ASSERT_EQ(countdown.Remaining(), 8);
     view.Take();
     countdown.Start();
     EXPECT_EQ(countdown.Remaining(), 10);
@@ -83,7 +88,6 @@ TEST(CountdownStop, ResetsTheDisplaysWhetherCountingOrIdle)
 
     countdown.SetDurationText("5");
     countdown.Start();
-    countdown.Tick();
     view.Take();
     countdown.Stop();
     EXPECT_EQ(view.Take(), reset);

@@ -6,6 +6,7 @@
 #include "Countdown.h"
 #include "DurationChoices.h"
 #include "Errors.h"
+#include "ManualClock.h"
 #include "RecordingView.h"
 #include "TempConfig.h"
 
@@ -34,7 +35,8 @@ public:
 struct DurationApply : ::testing::Test {
     TTempConfig config{"[main]\r\ntitle=T\r\n"};
     TRecordingView view;
-    TCountdown countdown{view, config.Store()};
+    TManualClock clock;
+    TCountdown countdown{view, config.Store(), clock};
     TScriptedHost host;
     TDurationApply apply{countdown, config.Store(), host};
 };
@@ -111,8 +113,10 @@ TEST_F(DurationApply, NoSelectionWhileIdleStoresMinusOneAndReopensTheOptions)
 TEST_F(DurationApply, NoSelectionDuringACountKeepsCountingFromTheCurrentSecond)
 {
     apply.Apply("倒计时30秒");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        clock.Advance(std::chrono::seconds(1));
         countdown.Tick();
+    }
     apply.Apply("");
     EXPECT_EQ(countdown.Remaining(), 25);
     EXPECT_EQ(config.Read("time"), "25");

@@ -19,7 +19,7 @@ const std::vector<std::string> RuntimeFiles = {"kelvo-timer", "kelvo-timer-guard
 }
 
 TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config,
-                             bool recordSound)
+                             bool recordSound, const std::vector<std::string>& extraEnvironment)
     : display_(display), folder_(RuntimeFiles, config)
 {
     const fs::path fakeBin = folder_ / "fake-bin";
@@ -39,6 +39,7 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     pid_ = Spawn({(folder_ / "kelvo-timer").string()},
                  {environment, folder_.Path().string(), (folder_ / "output.log").string()});
     if (pid_ == 0)

@@ -15,7 +15,9 @@
 class TTimerProcess {
 public:
     // With recordSound, what the program plays goes to a file, not a sound card.
-    TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false);
+    // environment: NAME=value entries on top of the test's own.
+    TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false,
+                  const std::vector<std::string>& environment = {});
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
     TTimerProcess& operator=(const TTimerProcess&) = delete;

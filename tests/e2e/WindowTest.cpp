@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <csignal>
+#include <optional>
+#include <thread>
 
 #include "Pixels.h"
 #include "Processes.h"
@@ -22,6 +25,14 @@ TColourArea YellowArea(const QImage& image)
     constexpr int BelowTitle = 110;
     constexpr int AboveClock = 590;
     return ColourArea(image, QRect(0, BelowTitle, image.width(), AboveClock - BelowTitle), Yellow);
+}
+
+// One round "〇" in the middle: wider than any single digit and much less
+// yellow than the four of "0379".
+bool ShowsEndMarker(const TColourArea& area, const TColourArea& digits)
+{
+    return area.pixels > 5000 && area.pixels < digits.pixels / 2 && area.bounds.width() > 300 &&
+           area.bounds.width() < 500;
 }
 
 // The cues' strongest tones: the last-seconds beep and the first note of the
@@ -52,15 +63,12 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     Keep(shot, "start");
     ASSERT_TRUE(digitsShown) << "no \"0379\" in yellow";
 
-    // The end: one round "〇" in the middle, wider than any single digit and
-    // much less yellow than four.
     timer.Keys("F1");
     TColourArea marker;
     const bool markerShown = PollUntil(
         [&] {
             marker = YellowArea(shot = Screenshot(server.Name()));
-            return marker.pixels > 5000 && marker.pixels < digits.pixels / 2 && marker.bounds.width() > 300 &&
-                   marker.bounds.width() < 500;
+            return ShowsEndMarker(marker, digits);
         },
         10s);
     Keep(shot, "end");
@@ -86,6 +94,56 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     ASSERT_FALSE(chimes.empty());
     EXPECT_NEAR(chimes.front(), beeps[2], CueJitterMilliseconds);
     EXPECT_TRUE(sound.OnsetsMilliseconds(TickHertz, CueLevel).empty());
+}
+
+// Stopped (SIGSTOP) for 3 s in its last ten seconds, the program still ends
+// on the second, and the seconds it missed pass in silence: no burst.
+TEST(Window, AProgramStoppedFor3sEndsOnTimeAndSoundsOnlyTheSecondsItShows)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    using Clock = std::chrono::steady_clock;
+    TXvfb server(1024, 768);
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=20\r\n"), true);
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    TColourArea digits;
+    ASSERT_TRUE(PollUntil([&] { return (digits = YellowArea(Screenshot(server.Name()))).pixels > 50000; }, 10s));
+
+    const Clock::time_point beforeKey = Clock::now();
+    timer.Keys("F1");
+    const Clock::time_point afterKey = Clock::now();
+    // 8 shows at 13 s; stopped from 13.5 s to 16.5 s, when 5 is due.
+    std::this_thread::sleep_until(afterKey + 13500ms);
+    timer.Signal(SIGSTOP);
+    std::this_thread::sleep_until(afterKey + 16500ms);
+    timer.Signal(SIGCONT);
+
+    // The 〇 appeared after the last screenshot without it was begun and
+    // before the first one with it was done.
+    Clock::time_point notYet = Clock::now();
+    std::optional<Clock::time_point> seen;
+    while (!seen && Clock::now() < afterKey + 25s) {
+        const Clock::time_point shotBegun = Clock::now();
+        if (ShowsEndMarker(YellowArea(Screenshot(server.Name())), digits))
+            seen = Clock::now();
+        else
+            notYet = shotBegun;
+    }
+    ASSERT_TRUE(seen) << "no \"〇\" after the count";
+    // The true end is 21 s after F1, pressed somewhere within Keys().
+    const auto milliseconds = [&](Clock::time_point at) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(at - afterKey - 21s).count();
+    };
+    EXPECT_GT(*seen, beforeKey + 21s) << "ended early";
+    EXPECT_LT(notYet, afterKey + 21s + 300ms)
+        << "ended between " << milliseconds(notYet) << " and " << milliseconds(*seen) << " ms late";
+
+    timer.Keys("Escape");
+    ASSERT_TRUE(timer.WaitForExit(10s).has_value());
+    // 10, 9, 8, then 5 at once after the stop, 4, 3, 2, 1 and 〇: one beep each.
+    const TRecording sound = TRecording::Load(timer.SoundFile());
+    EXPECT_EQ(sound.OnsetsMilliseconds(BeepHertz, CueLevel).size(), 9u);
+    EXPECT_FALSE(sound.OnsetsMilliseconds(ChimeHertz, CueLevel).empty());
 }
 
 } // namespace

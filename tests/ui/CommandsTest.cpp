@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -12,9 +13,9 @@ namespace {
 
 using Commands = FormFixture;
 
-QTimer* Tick(TForm1& form)
+TTickTimer* Tick(TForm1& form)
 {
-    return form.findChild<QTimer*>(QStringLiteral("tmr1"));
+    return form.findChild<TTickTimer*>(QStringLiteral("tmr1"));
 }
 
 TEST_F(Commands, TheMenuHoldsEveryItemInOrderWithItsShortcut)
@@ -72,9 +73,13 @@ TEST_F(Commands, F1DuringACountKeepsTheRunningSecond)
 {
     Create(std::string("[main]\r\ntime=120\r\n"));
     Key(Qt::Key_F1);
-    const int timerId = Tick(*form)->timerId();
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTest::qWait(600);
     Key(Qt::Key_F1);
-    EXPECT_EQ(Tick(*form)->timerId(), timerId);
+    // The first second ends 1 s after the first F1, not after the second.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Text("lbl1") == "120"; }, 2000));
+    EXPECT_LT(sinceFirst.elapsed(), 1400);
 }
 
 TEST_F(Commands, AStoredTimeThatIsNoNumberShowsTheErrorBox)

@@ -20,7 +20,7 @@ TEST_F(Count, AShortCountRunsOnTheRealTimerToItsEnd)
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_EQ(Text("lbl5"), "〇");
     EXPECT_EQ(Text("lbl2"), "00:00:00");
-    EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+    EXPECT_FALSE(form->findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive());
     EXPECT_EQ(cues.played,
               (std::vector<TCue>{TCue::LastSecondsCue, TCue::LastSecondsCue, TCue::LastSecondsCue, TCue::EndCue}));
 }

@@ -41,7 +41,7 @@ TEST_F(Options, APresetIsStoredHidesThePanelAndCounts)
     Key(Qt::Key_F3);
     Apply("倒计时5分钟");
     EXPECT_FALSE(Panel()->isVisible());
-    EXPECT_TRUE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+    EXPECT_TRUE(form->findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive());
     EXPECT_EQ(ConfigFile(), "[main]\r\ntitle=T\r\ntime=300\r\n");
 }
 
@@ -76,7 +76,7 @@ TEST_F(Options, AFailedSaveIsReportedAndNothingStarts)
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], "Unable to write to " + ConfigPath().string() + ".");
     EXPECT_TRUE(Panel()->isVisible());
-    EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+    EXPECT_FALSE(form->findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive());
 }
 
 TEST_F(Options, CancelOnlyHidesThePanel)
@@ -87,7 +87,7 @@ TEST_F(Options, CancelOnlyHidesThePanel)
     Panel()->Button3->click();
     EXPECT_FALSE(Panel()->isVisible());
     EXPECT_EQ(ConfigFile(), "[main]\r\n");
-    EXPECT_FALSE(form->findChild<QTimer*>(QStringLiteral("tmr1"))->isActive());
+    EXPECT_FALSE(form->findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive());
 }
 
 TEST_F(Options, TheSliderSizesTheDigitsAndTheirRimAtOnce)

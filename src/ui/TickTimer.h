@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "Clock.h"
+
+class TDeadlineAlarm;
+
+// The window's one-second tick. It fires at start + 1 s, + 2 s, ... on the
+// boot clock: a late tick does not push back the ones after it, and after a
+// stall or a suspend it fires once, at once, then keeps the old phase.
+class TTickTimer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTickTimer(QObject* parent);
+    ~TTickTimer() override;
+
+    // Starts the seconds from now; a running timer keeps its phase.
+    void start();
+    void stop();
+    bool isActive() const { return active_; }
+
+signals:
+    void timeout();
+
+private:
+    void Ring();
+
+    std::unique_ptr<TDeadlineAlarm> alarm_;
+    bool active_ = false;
+    TClock::Instant start_{};
+    TClock::Instant next_{};
+};

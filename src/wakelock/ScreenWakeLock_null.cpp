@@ -1,0 +1,16 @@
+#include "Backends.h"
+
+namespace {
+
+class TNullScreenWakeLock : public TScreenWakeLock {
+public:
+    void Hold() override {}
+    void Release() override {}
+};
+
+} // namespace
+
+std::unique_ptr<TScreenWakeLock> CreateNullScreenWakeLock()
+{
+    return std::make_unique<TNullScreenWakeLock>();
+}
