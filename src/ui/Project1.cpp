@@ -7,6 +7,7 @@
 #include "Display.h"
 #include "QtDialogs.h"
 #include "QuitOnSignals.h"
+#include "RemoteLink.h"
 #include "ScreenModeSwitcher.h"
 #include "SettingsStore.h"
 #include "SoundCues.h"
@@ -47,5 +48,8 @@ int main(int argc, char* argv[])
     TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath()});
     dialogs.SetOwner(&Form1);
     Form1.showMaximized();
+    // --remote[=PORT] or [remote] port= in config.ini: the count on other screens.
+    const std::unique_ptr<TRemoteLink> remote =
+        TRemoteLink::Start(Form1, QApplication::arguments(), TSettingsStore::DefaultPath());
     return app.exec();
 }

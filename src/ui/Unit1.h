@@ -3,12 +3,14 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AnchorLayout.h"
 #include "CountdownView.h"
 #include "DurationChoices.h"
 #include "IntegerText.h"
+#include "RemoteCommands.h"
 
 class QAction;
 class QLabel;
@@ -36,7 +38,7 @@ struct TFormServices {
 // help line, the sponsor badge, the options panel and the context menu.
 // Its handlers only hand over to the countdown, the settings, the sound and
 // the screen modes.
-class TForm1 : public QWidget, public TCountdownView, private TDurationHost {
+class TForm1 : public QWidget, public TCountdownView, public TRemoteCommands, private TDurationHost {
 public:
     explicit TForm1(const TFormServices& services);
     ~TForm1() override;
@@ -49,6 +51,17 @@ public:
     void ShowOptions() override;
     std::int32_t Threshold() override;
     bool AlwaysSound() override;
+
+    // The remote control's commands (Unit1Remote.cpp): what the keys and
+    // the panel run, with an error given back as its box's text.
+    std::string Start() override;
+    std::string Stop() override;
+    std::string ApplyChoice(const std::string& choice) override;
+    std::string ApplySeconds(const std::string& seconds) override;
+    std::string SetTitle(const std::string& title) override;
+    // What the viewers repeat; the watcher hears of every change.
+    TRemoteState ShownState() const;
+    void WatchShownState(std::function<void()> watcher);
 
     static constexpr QSize DesignedClientSize{984, 690};
 
@@ -94,6 +107,10 @@ private:
 
     // Runs a handler; an error it raises is shown in the error box.
     void Guarded(const std::function<void()>& handler);
+    // Runs a handler; returns the error box's text for an error it raises.
+    std::string Attempt(const std::function<void()>& handler);
+    void WriteTitle(const QString& title);
+    void ShownStateChanged();
 
     // TDurationHost
     std::string InputBox(const std::string& caption, const std::string& prompt,
@@ -110,6 +127,9 @@ private:
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     bool closed_ = false;
+    // A remote custom duration answers the seconds box with this.
+    std::optional<std::string> typedSeconds_;
+    std::function<void()> shownWatcher_;
     enum class TPanelPlacement { None, FullScreen, Normal } pendingPlacement_ = TPanelPlacement::None;
 
     QLabel* lbl1 = nullptr;
