@@ -7,11 +7,14 @@ packages=(
   # build
   cmake g++ make pkg-config googletest libgtest-dev
   qt6-base-dev libsdl2-mixer-dev libx11-dev libxrandr-dev
+  qt6-httpserver-dev qt6-websockets-dev
   # run
   qt6-qpa-plugins fonts-noto-cjk
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  # tests: the remote pages in a real browser
+  chromium
   # tests: building and checking the Debian package
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own
