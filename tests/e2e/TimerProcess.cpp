@@ -19,7 +19,7 @@ const std::vector<std::string> RuntimeFiles = {"kelvo-timer", "kelvo-timer-guard
 }
 
 TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config,
-                             bool recordSound)
+                             bool recordSound, const std::vector<std::string>& arguments)
     : display_(display), folder_(RuntimeFiles, config)
 {
     const fs::path fakeBin = folder_ / "fake-bin";
@@ -39,8 +39,9 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
-    pid_ = Spawn({(folder_ / "kelvo-timer").string()},
-                 {environment, folder_.Path().string(), (folder_ / "output.log").string()});
+    std::vector<std::string> argv = {(folder_ / "kelvo-timer").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = Spawn(argv, {environment, folder_.Path().string(), (folder_ / "output.log").string()});
     if (pid_ == 0)
         throw std::runtime_error("cannot start kelvo-timer");
 }
@@ -98,6 +99,11 @@ std::string TTimerProcess::OpenedPages() const
 std::string TTimerProcess::SoundFile() const
 {
     return (folder_ / "sound.raw").string();
+}
+
+std::string TTimerProcess::ConfigFile() const
+{
+    return FileBytes(folder_ / "config.ini");
 }
 
 std::string TTimerProcess::Output() const

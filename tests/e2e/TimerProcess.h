@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -14,7 +15,8 @@
 class TTimerProcess {
 public:
     // With recordSound, what the program plays goes to a file, not a sound card.
-    TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false);
+    TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false,
+                  const std::vector<std::string>& arguments = {});
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
     TTimerProcess& operator=(const TTimerProcess&) = delete;
@@ -31,6 +33,8 @@ public:
     std::string OpenedPages() const;
     std::string Output() const;
     std::string SoundFile() const;
+    std::string ConfigFile() const;
+    pid_t Pid() const { return pid_; }
 
 private:
     std::string Xdotool(const std::string& arguments) const;
