@@ -1,5 +1,6 @@
 #include "RemoteLink.h"
 
+#include <QTimer>
 #include <cstdio>
 
 #include "RemoteOptions.h"
@@ -31,7 +32,11 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
 TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteServer> server)
     : form_(form), server_(std::move(server))
 {
-    form_.WatchShownState([this] { server_->Publish(form_.ShownState()); });
+    // A tick changes the clock and then the digits: one push for both.
+    publish_.setSingleShot(true);
+    publish_.setInterval(0);
+    QObject::connect(&publish_, &QTimer::timeout, [this] { server_->Publish(form_.ShownState()); });
+    form_.WatchShownState([this] { publish_.start(); });
     server_->Publish(form_.ShownState());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -24,4 +25,5 @@ public:
 private:
     TForm1& form_;
     std::unique_ptr<TRemoteServer> server_;
+    QTimer publish_;
 };

@@ -96,7 +96,8 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
 
-    // Every tick reaches the viewer as the window shows it.
+    // Every tick reaches the viewer as the window shows it: the last tick
+    // passes "0" on its way to "〇" and paints only the latter.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return states.back().value(QStringLiteral("digits")).toString() == QStringLiteral("〇"); }, 8000));
     std::vector<QString> digits;
@@ -104,7 +105,7 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
         if (digits.empty() || digits.back() != state.value(QStringLiteral("digits")).toString())
             digits.push_back(state.value(QStringLiteral("digits")).toString());
     EXPECT_EQ(digits, (std::vector<QString>{QStringLiteral("0379"), QStringLiteral("3"), QStringLiteral("2"),
-                                            QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("〇")}));
+                                            QStringLiteral("1"), QStringLiteral("〇")}));
     EXPECT_EQ(states.back().value(QStringLiteral("clock")).toString().toStdString(), Text("lbl2"));
     EXPECT_TRUE(dialogs.errors.empty());
 }
