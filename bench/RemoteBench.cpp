@@ -25,15 +25,12 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "BenchWindow.h"
 #include "Countdown.h"
 #include "Files.h"
-#include "NullDisplay.h"
 #include "Percentile.h"
-#include "QtDialogs.h"
 #include "RemoteLink.h"
 #include "RemoteServer.h"
-#include "ScreenModeSwitcher.h"
-#include "SoundCues.h"
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "Unit1.h"
@@ -117,13 +114,8 @@ void Wait(int milliseconds)
 
 TRun CountOnce(const std::string& configPath, int seconds, int viewers, const QString& self)
 {
-    TQtDialogs dialogs;
-    TSoundCues cues;
-    const std::unique_ptr<TDisplay> display = CreateNullDisplay();
-    TScreenModeSwitcher screenModes(*display);
-    TForm1 form({dialogs, cues, screenModes, configPath});
-    dialogs.SetOwner(&form);
-    form.showMaximized();
+    TBenchWindow window(configPath);
+    TForm1& form = window.Form();
     auto server = std::make_unique<TRemoteServer>(form, Key);
     if (!server->Listen(QHostAddress::LocalHost, 0).empty())
         std::exit(EXIT_FAILURE);

@@ -17,11 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "Countdown.h"
-#include "NullDisplay.h"
-#include "QtDialogs.h"
-#include "ScreenModeSwitcher.h"
-#include "SoundCues.h"
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "Unit1.h"
@@ -65,13 +62,8 @@ T& Child(QWidget& form, const char* name)
 
 TCountRun CountOnce(const std::string& configPath, int seconds, Qt::TimerType type)
 {
-    TQtDialogs dialogs;
-    TSoundCues cues;
-    const std::unique_ptr<TDisplay> display = CreateNullDisplay();
-    TScreenModeSwitcher screenModes(*display);
-    TForm1 form({dialogs, cues, screenModes, configPath});
-    dialogs.SetOwner(&form);
-    form.showMaximized();
+    TBenchWindow window(configPath);
+    TForm1& form = window.Form();
     Wait(SettleMilliseconds);
 
     auto& tmr1 = Child<QTimer>(form, "tmr1");

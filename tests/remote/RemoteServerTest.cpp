@@ -44,8 +44,9 @@ TEST_F(Remote, ServesThePagesFromItselfOnly)
     }
     const TResponse viewer = Get(QStringLiteral("/"));
     EXPECT_TRUE(viewer.contentType.startsWith("text/html"));
-    EXPECT_TRUE(viewer.body.contains(">0379<")) << "the digits before the first count";
-    EXPECT_TRUE(Get(QStringLiteral("/remote.js")).body.contains("/live"));
+    const QByteArray script = Get(QStringLiteral("/remote.js")).body;
+    EXPECT_TRUE(script.contains("\"0379\"")) << "the digits before the first count";
+    EXPECT_TRUE(script.contains("/live"));
 }
 
 TEST_F(Remote, TheControlPageNeedsTheKey)

@@ -1,9 +1,17 @@
 "use strict";
 
-// Keeps a WebSocket to the timer open, reopening it after a break, and
-// shows every state the timer sends in #title, #digits and #clock.
+// Fills .count with the title, the digits and the clock, keeps a WebSocket
+// to the timer open, reopening it after a break, and shows every state the
+// timer sends.
 function KelvoLive() {
-  const shown = ["title", "digits", "clock"].map((id) => document.getElementById(id));
+  const count = document.querySelector(".count");
+  const shown = ["title", "digits", "clock"].map((id) => {
+    const line = document.createElement("div");
+    line.id = id;
+    count.appendChild(line);
+    return line;
+  });
+  shown[1].textContent = "0379"; // what the window shows before its first count
   let socket = null;
 
   function open() {
