@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -145,11 +146,12 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     NeedApplication();
     TXvfb server(1024, 768);
     const quint16 port = FreePort();
-    TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=Exam\r\ntime=5\r\n"), false,
-                        {"--remote=" + std::to_string(port)});
-    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
-    const std::string key = KeyIn(timer.ConfigFile());
-    ASSERT_FALSE(key.empty()) << timer.ConfigFile();
+    const std::vector<std::string> remote = {"--remote=" + std::to_string(port)};
+    std::optional<TTimerProcess> timer;
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Exam\r\ntime=5\r\n"), false, remote);
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    const std::string key = KeyIn(timer->ConfigFile());
+    ASSERT_FALSE(key.empty()) << timer->ConfigFile();
 
     const QString site = QStringLiteral("http://127.0.0.1:%1").arg(port);
     THeadlessChromium chromium(site + QStringLiteral("/"));
@@ -196,6 +198,13 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
         EXPECT_LT(std::abs(apart.count()), 400) << "tick " << tick;
     }
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(page[2].at - page[0].at).count(), 2000, 300);
+
+    // The timer goes and comes back: the page finds it again by itself.
+    timer.reset();
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\n"), false, remote);
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Again"); }, 10s));
+    EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
 }
 
 } // namespace
