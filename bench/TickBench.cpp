@@ -19,11 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "Countdown.h"
-#include "NullDisplay.h"
-#include "QtDialogs.h"
-#include "ScreenModeSwitcher.h"
-#include "SoundCues.h"
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "TickTimer.h"
@@ -77,13 +74,8 @@ void StallAfter(int milliseconds, QEventLoop& loop)
 
 TCountRun CountOnce(const std::string& configPath, int seconds, bool stall)
 {
-    TQtDialogs dialogs;
-    TSoundCues cues;
-    const std::unique_ptr<TDisplay> display = CreateNullDisplay();
-    TScreenModeSwitcher screenModes(*display);
-    TForm1 form({dialogs, cues, screenModes, configPath});
-    dialogs.SetOwner(&form);
-    form.showMaximized();
+    TBenchWindow window(configPath);
+    TForm1& form = window.Form();
     Wait(SettleMilliseconds);
 
     const QString endText = QString::fromUtf8(CountdownTexts::EndMarker);

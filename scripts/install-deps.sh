@@ -7,6 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config googletest libgtest-dev
   qt6-base-dev libsdl2-mixer-dev libx11-dev libxrandr-dev libxss-dev
+  qt6-httpserver-dev qt6-websockets-dev
   # run
   qt6-qpa-plugins fonts-noto-cjk
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
@@ -14,6 +15,8 @@ packages=(
   # tests: a window manager, as on a desktop
   openbox
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  # tests: the remote pages in a real browser
+  chromium
   # tests: building and checking the Debian package
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own

@@ -6,6 +6,7 @@
 #include "Display.h"
 #include "QtDialogs.h"
 #include "QuitOnSignals.h"
+#include "RemoteLink.h"
 #include "ScreenModeSwitcher.h"
 #include "ScreenWakeLock.h"
 #include "SettingsStore.h"
@@ -52,5 +53,8 @@ int main(int argc, char* argv[])
     if (TerminationRequested())
         return 0;
     Form1.ShowMaximized();
+    // --remote[=PORT] or [remote] port= in config.ini: the count on other screens.
+    const std::unique_ptr<TRemoteLink> remote =
+        TRemoteLink::Start(Form1, QApplication::arguments(), TSettingsStore::DefaultPath());
     return app.exec();
 }

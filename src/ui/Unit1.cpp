@@ -87,24 +87,34 @@ void TForm1::FormDestroy()
 
 void TForm1::Guarded(const std::function<void()>& handler)
 {
+    const std::string error = Attempt(handler);
+    if (!error.empty())
+        services_.dialogs.ShowError(error);
+}
+
+std::string TForm1::Attempt(const std::function<void()>& handler)
+{
     try {
         handler();
     } catch (const EProgramEnding&) {
         // Ending: the interrupted command stops here, silently.
     } catch (const std::exception& error) {
-        services_.dialogs.ShowError(ErrorBoxText(error.what()));
+        return ErrorBoxText(error.what());
     }
+    return {};
 }
 
 void TForm1::SetBigText(const std::string& text)
 {
     lbl1->setText(QString::fromStdString(text));
     lbl5->setText(lbl1->text());
+    ShownStateChanged();
 }
 
 void TForm1::SetClockText(const std::string& text)
 {
     lbl2->setText(QString::fromStdString(text));
+    ShownStateChanged();
 }
 
 void TForm1::SetTicking(bool on)
@@ -143,6 +153,8 @@ bool TForm1::AlwaysSound()
 
 std::string TForm1::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
 {
+    if (typedSeconds_)
+        return *typedSeconds_;
     return services_.dialogs.InputBox(caption, prompt, initial);
 }
 

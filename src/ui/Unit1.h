@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AnchorLayout.h"
@@ -10,6 +11,7 @@
 #include "DurationChoices.h"
 #include "IntegerText.h"
 #include "TickTimer.h"
+#include "RemoteCommands.h"
 
 class QAction;
 class QLabel;
@@ -40,7 +42,7 @@ struct TFormServices {
 // help line, the sponsor badge, the options panel and the context menu.
 // Its handlers only hand over to the countdown, the settings, the sound and
 // the screen modes.
-class TForm1 : public QWidget, public TCountdownView, private TDurationHost {
+class TForm1 : public QWidget, public TCountdownView, public TRemoteCommands, private TDurationHost {
 public:
     explicit TForm1(const TFormServices& services);
     ~TForm1() override;
@@ -57,6 +59,17 @@ public:
     // Covers the screen's work area with the fixed single border: the window
     // manager may refuse to maximize a window that cannot be resized.
     void ShowMaximized();
+
+    // The remote control's commands (Unit1Remote.cpp): what the keys and
+    // the panel run, with an error given back as its box's text.
+    std::string Start() override;
+    std::string Stop() override;
+    std::string ApplyChoice(const std::string& choice) override;
+    std::string ApplySeconds(const std::string& seconds) override;
+    std::string SetTitle(const std::string& title) override;
+    // What the viewers repeat; the watcher hears of every change.
+    TRemoteState ShownState() const;
+    void WatchShownState(std::function<void()> watcher);
 
     static constexpr QSize DesignedClientSize{984, 690};
 
@@ -103,6 +116,10 @@ private:
 
     // Runs a handler; an error it raises is shown in the error box.
     void Guarded(const std::function<void()>& handler);
+    // Runs a handler; returns the error box's text for an error it raises.
+    std::string Attempt(const std::function<void()>& handler);
+    void WriteTitle(const QString& title);
+    void ShownStateChanged();
 
     // TDurationHost
     std::string InputBox(const std::string& caption, const std::string& prompt,
@@ -121,6 +138,9 @@ private:
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     bool closed_ = false;
+    // A remote custom duration answers the seconds box with this.
+    std::optional<std::string> typedSeconds_;
+    std::function<void()> shownWatcher_;
     // Free until the window is first shown maximized: then the program, not
     // the user, decides the window's size.
     enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;

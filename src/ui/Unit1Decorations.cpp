@@ -75,10 +75,16 @@ void TForm1::lbl7Click()
     Guarded([this] {
         const std::string title = services_.dialogs.InputBox(
             AppTexts::TitleDialogCaption, AppTexts::TitleDialogPrompt, lbl7->text().toStdString());
-        lbl7->setText(QString::fromStdString(title));
-        if (settings_)
-            settings_->WriteText(SettingsKeys::Section, SettingsKeys::Title, lbl7->text().toStdString());
+        WriteTitle(QString::fromStdString(title));
     });
+}
+
+void TForm1::WriteTitle(const QString& title)
+{
+    lbl7->setText(title);
+    ShownStateChanged();
+    if (settings_)
+        settings_->WriteText(SettingsKeys::Section, SettingsKeys::Title, lbl7->text().toStdString());
 }
 
 void TForm1::N10Click(bool checked)

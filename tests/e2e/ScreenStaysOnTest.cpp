@@ -89,7 +89,7 @@ TEST_P(ScreenStaysOnDesktop, InhibitsFromStartToTheEndStopOrExit)
     TXvfb server(1024, 768);
     TPrivateBus bus;
     TStandInSaver saver(bus.Address(), GetParam());
-    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=3\r\n"), false,
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=3\r\n"), false, {},
                         {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()});
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
     EXPECT_EQ(saver.Calls(), "") << "inhibited while idle";
@@ -166,7 +166,7 @@ TEST(ScreenStaysOnBareX, TheScreenSaverIsSuspendedOnlyWhileCounting)
     TXvfb server(1024, 768);
     const TSaverWatch watch(server.Name());
     // No desktop: a bus address where nothing listens.
-    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=600\r\n"), false,
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=600\r\n"), false, {},
                         {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kelvo-bus"});
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
     EXPECT_TRUE(watch.ComesOn(5s)) << "idle, the screen saver should start";

@@ -19,7 +19,8 @@ const std::vector<std::string> RuntimeFiles = {"kelvo-timer", "kelvo-timer-guard
 }
 
 TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config,
-                             bool recordSound, const std::vector<std::string>& extraEnvironment)
+                             bool recordSound, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& extraEnvironment)
     : display_(display), folder_(RuntimeFiles, config)
 {
     const fs::path fakeBin = folder_ / "fake-bin";
@@ -40,8 +41,9 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    pid_ = Spawn({(folder_ / "kelvo-timer").string()},
-                 {environment, folder_.Path().string(), (folder_ / "output.log").string()});
+    std::vector<std::string> argv = {(folder_ / "kelvo-timer").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = Spawn(argv, {environment, folder_.Path().string(), (folder_ / "output.log").string()});
     if (pid_ == 0)
         throw std::runtime_error("cannot start kelvo-timer");
 }
@@ -130,6 +132,11 @@ std::string TTimerProcess::OpenedPages() const
 std::string TTimerProcess::SoundFile() const
 {
     return (folder_ / "sound.raw").string();
+}
+
+std::string TTimerProcess::ConfigFile() const
+{
+    return FileBytes(folder_ / "config.ini");
 }
 
 std::string TTimerProcess::Output() const

@@ -15,9 +15,10 @@
 class TTimerProcess {
 public:
     // With recordSound, what the program plays goes to a file, not a sound card.
-    // environment: NAME=value entries on top of the test's own.
+    // arguments: the program's command line; environment: NAME=value entries
+    // on top of the test's own.
     TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false,
-                  const std::vector<std::string>& environment = {});
+                  const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {});
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
     TTimerProcess& operator=(const TTimerProcess&) = delete;
@@ -45,6 +46,8 @@ public:
     std::string OpenedPages() const;
     std::string Output() const;
     std::string SoundFile() const;
+    std::string ConfigFile() const;
+    pid_t Pid() const { return pid_; }
 
 private:
     std::string Xdotool(const std::string& arguments) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AppTexts.h"
+#include "Files.h"
 #include "PackageTree.h"
 #include "Processes.h"
 
@@ -94,6 +95,10 @@ TEST_F(DebPackage, DesktopEntryStartsTheInstalledProgramInItsSoundsFolder)
     EXPECT_EQ(entry["Icon"], Installed::AppId);
     EXPECT_EQ(entry["StartupWMClass"], Installed::AppId);
     EXPECT_EQ(entry["Categories"], "Education;Utility;");
+    EXPECT_EQ(entry["Actions"], "remote;");
+    // The action's keys come after the main group's, which Fields() keeps.
+    EXPECT_NE(FileBytes(file).find("\n[Desktop Action remote]\n"), std::string::npos);
+    EXPECT_NE(FileBytes(file).find("\nExec=" + std::string(Installed::Program) + " --remote\n"), std::string::npos);
 
     // Needs desktop-file-utils.
     const std::string report = RunCommand("desktop-file-validate '" + file.string() + "' 2>&1; echo status=$?");

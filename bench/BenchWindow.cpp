@@ -1,0 +1,10 @@
+#include "BenchWindow.h"
+
+#include "NullDisplay.h"
+
+TBenchWindow::TBenchWindow(const std::string& configPath)
+    : display_(CreateNullDisplay()), screenModes_(*display_), form_({dialogs_, cues_, screenModes_, configPath})
+{
+    dialogs_.SetOwner(&form_);
+    form_.showMaximized();
+}

@@ -1,0 +1,93 @@
+#include "RemoteOptions.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <optional>
+
+#include "RemoteKey.h"
+#include "SettingsStore.h"
+
+namespace {
+
+const QString Switch = QStringLiteral("--remote");
+
+std::optional<quint16> PortNumber(const QString& text)
+{
+    bool ok = false;
+    const uint port = text.trimmed().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(port);
+}
+
+void ReadPort(TRemoteOptions& options, const QString& text, const std::string& where)
+{
+    options.on = true;
+    if (const std::optional<quint16> port = PortNumber(text)) {
+        options.port = *port;
+        return;
+    }
+    options.on = false;
+    options.problems.push_back(where + ": '" + text.toStdString() + "' is no port number, remote control off");
+}
+
+void ReadKey(TRemoteOptions& options, TSettingsStore* settings)
+{
+    if (settings) {
+        options.key = settings->ReadString(RemoteKeys::Section, RemoteKeys::Key, "");
+        if (IsRemoteKey(options.key))
+            return;
+    }
+    options.key = MakeRemoteKey();
+    if (!settings)
+        return;
+    try {
+        settings->WriteString(RemoteKeys::Section, RemoteKeys::Key, options.key);
+    } catch (const ESettingsWriteError& error) {
+        options.problems.push_back(std::string(error.what()) + ": the control key lasts for this run only");
+    }
+}
+
+std::string Host(const QHostAddress& address)
+{
+    const QString text = address.toString();
+    return address.protocol() == QAbstractSocket::IPv6Protocol ? "[" + text.toStdString() + "]"
+                                                               : text.toStdString();
+}
+
+}
+
+TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* settings)
+{
+    TRemoteOptions options;
+    if (settings) {
+        const std::string port = settings->ReadString(RemoteKeys::Section, RemoteKeys::Port, "");
+        if (!port.empty())
+            ReadPort(options, QString::fromStdString(port), "config.ini [remote] port");
+    }
+    for (const QString& argument : arguments) {
+        if (argument == Switch) {
+            options.on = true;
+            options.port = DefaultRemotePort;
+        } else if (argument.startsWith(Switch + QLatin1Char('='))) {
+            ReadPort(options, argument.mid(Switch.size() + 1), Switch.toStdString());
+        }
+    }
+    if (options.on)
+        ReadKey(options, settings);
+    return options;
+}
+
+std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key)
+{
+    std::vector<std::string> lines;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        // A link-local address needs its interface's name, which browsers do not take.
+        if (address.isLoopback() || address.isLinkLocal())
+            continue;
+        const std::string base = "http://" + Host(address) + ":" + std::to_string(port);
+        lines.push_back("viewer:  " + base + "/");
+        lines.push_back("control: " + base + "/control?key=" + key);
+    }
+    return lines;
+}

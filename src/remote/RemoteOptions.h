@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+class TSettingsStore;
+
+namespace RemoteKeys {
+inline constexpr const char* Section = "remote";
+inline constexpr const char* Port = "port";
+inline constexpr const char* Key = "key";
+}
+
+inline constexpr quint16 DefaultRemotePort = 8123;
+
+// Whether and where the remote pages are served, from the command line
+// (--remote or --remote=PORT) or config.ini's [remote] port=PORT.
+struct TRemoteOptions {
+    bool on = false;
+    quint16 port = DefaultRemotePort;
+    std::string key;
+    // One line each for what was asked for but could not be done.
+    std::vector<std::string> problems;
+};
+
+// settings may be null (no config.ini). When remote is on, the key is read
+// from config.ini, or made and written there the first time.
+TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* settings);
+
+// The viewer's and the control page's addresses on every non-loopback
+// address of this machine, one per line.
+std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key);

@@ -1,0 +1,65 @@
+// The window's side of the remote control: the commands run what the keys
+// and the options panel run, on this thread, and an error comes back as
+// the text its box would show, never as a box on the projector.
+#include <QLabel>
+
+#include "Countdown.h"
+#include "DurationChoices.h"
+#include "Unit1.h"
+
+namespace {
+
+const std::string& CustomChoice()
+{
+    for (const TDurationChoice& choice : DurationChoices())
+        if (!choice.seconds)
+            return choice.text;
+    static const std::string none;
+    return none;
+}
+
+}
+
+std::string TForm1::Start()
+{
+    return Attempt([this] { countdown_->Start(); });
+}
+
+std::string TForm1::Stop()
+{
+    return Attempt([this] { N4Click(); });
+}
+
+std::string TForm1::ApplyChoice(const std::string& choice)
+{
+    return Attempt([this, &choice] { apply_->Apply(choice); });
+}
+
+std::string TForm1::ApplySeconds(const std::string& seconds)
+{
+    typedSeconds_ = seconds;
+    const std::string error = ApplyChoice(CustomChoice());
+    typedSeconds_.reset();
+    return error;
+}
+
+std::string TForm1::SetTitle(const std::string& title)
+{
+    return Attempt([this, &title] { WriteTitle(QString::fromStdString(title)); });
+}
+
+TRemoteState TForm1::ShownState() const
+{
+    return {lbl7->text().toStdString(), lbl1->text().toStdString(), lbl2->text().toStdString()};
+}
+
+void TForm1::WatchShownState(std::function<void()> watcher)
+{
+    shownWatcher_ = std::move(watcher);
+}
+
+void TForm1::ShownStateChanged()
+{
+    if (shownWatcher_)
+        shownWatcher_();
+}

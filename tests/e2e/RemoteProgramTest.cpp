@@ -1,0 +1,210 @@
+// The real program with its remote control on: a real browser follows and
+// steers the window; without the switch no port is opened.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QJsonValue>
+#include <QTcpServer>
+#include <dirent.h>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "HeadlessChromium.h"
+#include "Processes.h"
+#include "TimerProcess.h"
+#include "Xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+void NeedApplication()
+{
+    static int argc = 1;
+    static char name[] = "e2e_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv); // for the process's lifetime
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
+
+// The TCP ports the process listens on, from /proc: its socket inodes
+// against the system's table of listening sockets.
+std::set<int> ListeningPorts(pid_t pid)
+{
+    std::set<std::string> inodes;
+    const std::string fdFolder = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* folder = opendir(fdFolder.c_str())) {
+        while (dirent* entry = readdir(folder)) {
+            char target[256] = {};
+            const std::string link = fdFolder + "/" + entry->d_name;
+            if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+                std::string(target).rfind("socket:[", 0) == 0)
+                inodes.insert(std::string(target).substr(8, std::string(target).size() - 9));
+        }
+        closedir(folder);
+    }
+    std::set<int> ports;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+                inode;
+            if (state == "0A" && inodes.count(inode))
+                ports.insert(std::stoi(local.substr(local.find(':') + 1), nullptr, 16));
+        }
+    }
+    return ports;
+}
+
+std::string KeyIn(const std::string& config)
+{
+    std::smatch key;
+    return std::regex_search(config, key, std::regex("key=([0-9a-f]{32})")) ? key[1].str() : "";
+}
+
+// The yellow digits' part of the window, as a number that changes with them.
+std::size_t DigitsPicture(const std::string& display)
+{
+    const QImage shot = Screenshot(display).copy(0, 110, 1024, 480);
+    return qHashBits(shot.constBits(), static_cast<std::size_t>(shot.sizeInBytes()));
+}
+
+struct TChange {
+    TClock::time_point at;
+    QString shown;
+};
+
+TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    NeedApplication();
+    TXvfb server(1024, 768);
+    {
+        TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"));
+        ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+        timer.Keys("F1");
+        EXPECT_EQ(ListeningPorts(timer.Pid()), std::set<int>{});
+        EXPECT_EQ(timer.ConfigFile(), "[main]\r\ntime=60\r\n");
+    }
+    const quint16 port = FreePort();
+    TTimerProcess timer(server.Name(), "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    EXPECT_TRUE(PollUntil([&] { return ListeningPorts(timer.Pid()) == std::set<int>{port}; }, 5s));
+    EXPECT_FALSE(KeyIn(timer.ConfigFile()).empty()) << timer.ConfigFile();
+    // The key is printed only with the machine's network addresses; never loopback.
+    EXPECT_EQ(timer.Output().find("127.0.0.1"), std::string::npos) << timer.Output();
+}
+
+TEST(RemoteProgram, APortInUseIsOneLineAndTheTimerRunsOn)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    NeedApplication();
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    const std::string port = std::to_string(taken.serverPort());
+    TXvfb server(1024, 768);
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false, {"--remote=" + port});
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    ASSERT_TRUE(PollUntil([&] { return timer.Output().find("remote control off") != std::string::npos; }, 5s))
+        << timer.Output();
+    const std::string output = timer.Output();
+    const std::size_t line = output.find("kelvo-timer: remote control off: port " + port + ": ");
+    EXPECT_NE(line, std::string::npos) << output;
+    EXPECT_EQ(output.find("remote", output.find('\n', line)), std::string::npos) << output;
+    EXPECT_EQ(output.find("control:"), std::string::npos) << output;
+
+    // Runs on: the digits count.
+    const std::size_t before = DigitsPicture(server.Name());
+    timer.Keys("F1");
+    EXPECT_TRUE(PollUntil([&] { return DigitsPicture(server.Name()) != before; }, 5s));
+    EXPECT_FALSE(timer.WaitForExit(0ms).has_value());
+}
+
+TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite();
+        !missing.empty())
+        GTEST_SKIP() << missing;
+    NeedApplication();
+    TXvfb server(1024, 768);
+    const quint16 port = FreePort();
+    const std::vector<std::string> remote = {"--remote=" + std::to_string(port)};
+    std::optional<TTimerProcess> timer;
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Exam\r\ntime=5\r\n"), false, remote);
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    const std::string key = KeyIn(timer->ConfigFile());
+    ASSERT_FALSE(key.empty()) << timer->ConfigFile();
+
+    const QString site = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    THeadlessChromium chromium(site + QStringLiteral("/"));
+    const int viewer = 0;
+    const auto shown = [&](const char* id) {
+        return chromium
+            .Evaluate(viewer,
+                      QStringLiteral("document.getElementById('%1')?.textContent ?? ''").arg(QLatin1String(id)))
+            .toString();
+    };
+    ASSERT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Exam"); }, 10s))
+        << "no state on the page";
+    EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
+
+    const int control = chromium.Open(site + QStringLiteral("/control?key=") + QString::fromStdString(key));
+    ASSERT_TRUE(PollUntil(
+        [&] { return chromium.Evaluate(control, QStringLiteral("!!document.getElementById('start')")).toBool(); },
+        10s));
+    const std::size_t idle = DigitsPicture(server.Name());
+    chromium.Evaluate(control, QStringLiteral("document.getElementById('start').click()"));
+
+    // Watch both for three ticks: the page changes with the window.
+    std::vector<TChange> page, window;
+    std::size_t picture = idle;
+    const TClock::time_point deadline = TClock::now() + 8s;
+    while (TClock::now() < deadline && !(page.size() >= 3 && page.back().shown == QStringLiteral("3"))) {
+        const QString digits = shown("digits");
+        const TClock::time_point at = TClock::now();
+        if (digits != QStringLiteral("0379") && (page.empty() || page.back().shown != digits))
+            page.push_back({at, digits});
+        const std::size_t now = DigitsPicture(server.Name());
+        if (now != picture)
+            window.push_back({TClock::now(), {}});
+        picture = now;
+    }
+    std::vector<QString> digits;
+    for (const TChange& change : page)
+        digits.push_back(change.shown);
+    ASSERT_EQ(digits, (std::vector<QString>{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3")}));
+    ASSERT_GE(window.size(), 3u);
+    for (std::size_t tick = 0; tick < 3; ++tick) {
+        const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(page[tick].at - window[tick].at);
+        // Both are sampled in the same loop, a screenshot apart.
+        EXPECT_LT(std::abs(apart.count()), 400) << "tick " << tick;
+    }
+    EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(page[2].at - page[0].at).count(), 2000, 300);
+
+    // The timer goes and comes back: the page finds it again by itself.
+    timer.reset();
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\n"), false, remote);
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Again"); }, 10s));
+    EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
+}
+
+} // namespace

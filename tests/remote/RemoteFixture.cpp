@@ -1,0 +1,78 @@
+#include "RemoteFixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebSocket>
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+void RemoteFixture::Start(TConnectionLimits limits)
+{
+    server = std::make_unique<TRemoteServer>(commands, Key, limits);
+    ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
+    ASSERT_NE(server->Port(), 0);
+}
+
+QString RemoteFixture::Url(const QString& pathAndQuery) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server->Port()).arg(pathAndQuery);
+}
+
+TResponse RemoteFixture::Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body)
+{
+    QNetworkRequest request{QUrl(Url(pathAndQuery))};
+    request.setTransferTimeout(5000);
+    std::unique_ptr<QNetworkReply> reply(network_.sendCustomRequest(request, method, body));
+    EXPECT_TRUE(WaitFor([&] { return reply->isFinished(); }))
+        << method.constData() << " " << pathAndQuery.toStdString();
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+            reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+}
+
+QByteArray RemoteFixture::CommandJson(const std::string& key, const std::string& command, const std::string& text)
+{
+    QJsonObject object{{QStringLiteral("command"), QString::fromStdString(command)},
+                       {QStringLiteral("text"), QString::fromStdString(text)}};
+    if (!key.empty())
+        object.insert(QStringLiteral("key"), QString::fromStdString(key));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+TResponse RemoteFixture::Command(const std::string& key, const std::string& command, const std::string& text)
+{
+    return Send("POST", QStringLiteral("/command"), CommandJson(key, command, text));
+}
+
+std::unique_ptr<QWebSocket> RemoteFixture::Viewer(std::vector<QString>& received, const QString& path)
+{
+    auto socket = std::make_unique<QWebSocket>();
+    QObject::connect(socket.get(), &QWebSocket::textMessageReceived,
+                     [&received](const QString& message) { received.push_back(message); });
+    bool failed = false;
+    QObject::connect(socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
+                     [&failed] { failed = true; });
+    socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server->Port()).arg(path)));
+    if (!WaitFor([&] { return failed || socket->state() == QAbstractSocket::ConnectedState; }) || failed)
+        return nullptr;
+    return socket;
+}
+
+QByteArray RemoteFixture::Raw(const QByteArray& request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    EXPECT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(request);
+    QByteArray answer;
+    WaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
+    });
+    return answer;
+}

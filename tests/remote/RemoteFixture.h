@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RemoteServer.h"
+
+class QWebSocket;
+
+// Records every command and answers with the error text it is given.
+class TRecordingCommands : public TRemoteCommands {
+public:
+    std::vector<std::string> calls;
+    std::string error;
+
+    std::string Start() override { return Record("start"); }
+    std::string Stop() override { return Record("stop"); }
+    std::string ApplyChoice(const std::string& choice) override { return Record("choice " + choice); }
+    std::string ApplySeconds(const std::string& seconds) override { return Record("seconds " + seconds); }
+    std::string SetTitle(const std::string& title) override { return Record("title " + title); }
+
+private:
+    std::string Record(const std::string& call)
+    {
+        calls.push_back(call);
+        return error;
+    }
+};
+
+struct TResponse {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+// A remote server on a loopback port of its own, and real clients for it.
+class RemoteFixture : public ::testing::Test {
+protected:
+    static constexpr const char* Key = "00112233445566778899aabbccddeeff";
+
+    void Start(TConnectionLimits limits = {});
+    QString Url(const QString& pathAndQuery) const;
+
+    TResponse Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {});
+    TResponse Get(const QString& pathAndQuery) { return Send("GET", pathAndQuery); }
+    TResponse Command(const std::string& key, const std::string& command, const std::string& text = "");
+    static QByteArray CommandJson(const std::string& key, const std::string& command, const std::string& text);
+
+    // A WebSocket on /live that keeps what it receives; null when it did not open.
+    std::unique_ptr<QWebSocket> Viewer(std::vector<QString>& received,
+                                       const QString& path = QStringLiteral("/live"));
+    // The whole answer of the server to raw bytes, once it closes or stops sending.
+    QByteArray Raw(const QByteArray& request);
+
+    TRecordingCommands commands;
+    std::unique_ptr<TRemoteServer> server;
+
+private:
+    QNetworkAccessManager network_;
+};
+
+// Waits until the condition holds, running the event loop; false on timeout.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);

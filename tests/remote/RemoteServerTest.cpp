@@ -1,0 +1,281 @@
+// The remote pages and commands as a browser or a phone meets them: real
+// HTTP and WebSocket clients on loopback.
+#include <algorithm>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+#include "DurationChoices.h"
+#include "RemoteFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Remote = RemoteFixture;
+
+QJsonObject Json(const QByteArray& text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QByteArray StateJson(const char* title, const char* digits, const char* clock)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)},
+                                     {QStringLiteral("digits"), QString::fromUtf8(digits)},
+                                     {QStringLiteral("clock"), QString::fromUtf8(clock)}})
+        .toJson(QJsonDocument::Compact);
+}
+
+TEST_F(Remote, ServesThePagesFromItselfOnly)
+{
+    Start();
+    for (const char* path : {"/", "/remote.js", "/remote.css"}) {
+        const TResponse page = Get(QString::fromLatin1(path));
+        EXPECT_EQ(page.status, 200) << path;
+        EXPECT_GT(page.body.size(), 100) << path;
+        // Nothing from elsewhere: the room may have no internet.
+        EXPECT_FALSE(page.body.contains("http:") || page.body.contains("https:") ||
+                     page.body.contains("@import") || page.body.contains("@font-face"))
+            << path;
+    }
+    const TResponse viewer = Get(QStringLiteral("/"));
+    EXPECT_TRUE(viewer.contentType.startsWith("text/html"));
+    const QByteArray script = Get(QStringLiteral("/remote.js")).body;
+    EXPECT_TRUE(script.contains("\"0379\"")) << "the digits before the first count";
+    EXPECT_TRUE(script.contains("/live"));
+}
+
+TEST_F(Remote, TheControlPageNeedsTheKey)
+{
+    Start();
+    const TResponse page = Get(QStringLiteral("/control?key=%1").arg(QLatin1String(Key)));
+    ASSERT_EQ(page.status, 200);
+    // The ten fixed durations, in the panel's order.
+    QByteArray choices = "[";
+    for (const TDurationChoice& choice : DurationChoices())
+        if (choice.seconds)
+            choices += (choices.size() > 1 ? ",\"" : "\"") + QByteArray::fromStdString(choice.text) + "\"";
+    EXPECT_TRUE(page.body.contains(choices + "]")) << page.body.toStdString();
+
+    for (const QString& query : {QStringLiteral(""), QStringLiteral("?key="), QStringLiteral("?key=00112233"),
+                                 QStringLiteral("?key=00112233445566778899aabbccddeefe"),
+                                 QStringLiteral("?key=00112233445566778899aabbccddeeff00")}) {
+        const TResponse refused = Get(QStringLiteral("/control") + query);
+        EXPECT_EQ(refused.status, 403) << query.toStdString();
+        EXPECT_FALSE(refused.body.contains("start")) << query.toStdString();
+    }
+}
+
+TEST_F(Remote, CommandsWithTheKeyReachTheWindow)
+{
+    Start();
+    const struct {
+        const char* command;
+        const char* text;
+        const char* call;
+    } cases[] = {
+        {"start", "", "start"},
+        {"stop", "", "stop"},
+        {"choice", "倒计时5分钟", "choice 倒计时5分钟"},
+        {"seconds", "90", "seconds 90"},
+        {"seconds", "abc", "seconds abc"},
+        {"title", "期中考试 <b>", "title 期中考试 <b>"},
+    };
+    for (const auto& c : cases) {
+        commands.calls.clear();
+        const TResponse reply = Command(Key, c.command, c.text);
+        EXPECT_EQ(reply.status, 200) << c.command;
+        EXPECT_EQ(Json(reply.body).value(QStringLiteral("error")).toString(), QString()) << c.command;
+        EXPECT_EQ(commands.calls, std::vector<std::string>{c.call});
+    }
+}
+
+TEST_F(Remote, TheWindowsErrorComesBackAsText)
+{
+    Start();
+    commands.error = "'abc' is not a valid integer value.";
+    const TResponse reply = Command(Key, "seconds", "abc");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(Json(reply.body).value(QStringLiteral("error")).toString().toStdString(), commands.error);
+}
+
+TEST_F(Remote, CommandsWithoutTheRightKeyChangeNothing)
+{
+    Start();
+    for (const std::string& key : {std::string(), std::string("0"), std::string(Key).substr(1),
+                                   std::string(Key) + "0", std::string("ffffffffffffffffffffffffffffffff")}) {
+        EXPECT_EQ(Command(key, "start").status, 403) << key;
+        EXPECT_EQ(Command(key, "title", "hacked").status, 403) << key;
+    }
+    EXPECT_EQ(Send("POST", QStringLiteral("/command"), "not json").status, 403);
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(Remote, UnknownCommandsAndDurationsAreRefused)
+{
+    Start();
+    EXPECT_EQ(Command(Key, "reboot").status, 400);
+    EXPECT_EQ(Command(Key, "choice", "倒计时7分钟").status, 400);
+    // The custom entry asks for its seconds: that is the "seconds" command.
+    EXPECT_EQ(Command(Key, "choice", DurationChoices().back().text).status, 400);
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(Remote, OnlyItsPathsAndMethodsAreAnswered)
+{
+    Start();
+    const struct {
+        const char* method;
+        const char* path;
+        int status;
+    } cases[] = {
+        {"GET", "/index.html", 404}, {"GET", "/control/", 404},  {"GET", "/../etc/passwd", 404},
+        {"POST", "/", 405},          {"PUT", "/", 405},          {"DELETE", "/control", 405},
+        {"HEAD", "/", 405},          {"OPTIONS", "/", 405},      {"GET", "/command", 405},
+        {"PUT", "/command", 405},    {"PATCH", "/command", 405},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            Send(c.method, QString::fromLatin1(c.path), c.method[0] == 'P' ? CommandJson(Key, "start", "") : "")
+                .status,
+            c.status)
+            << c.method << " " << c.path;
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(Remote, ANewViewerGetsTheStateAtOnceAndEveryChange)
+{
+    Start();
+    server->Publish({"期中考试", "0379", "00:00:00"});
+    std::vector<QString> first, second;
+    const auto a = Viewer(first);
+    const auto b = Viewer(second);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(WaitFor([&] { return first.size() == 1 && second.size() == 1; }));
+    EXPECT_EQ(first[0].toUtf8(), StateJson("期中考试", "0379", "00:00:00"));
+
+    server->Publish({"期中考试", "120", "10:00:01"});
+    server->Publish({"期中考试", "120", "10:00:01"}); // unchanged: not sent again
+    server->Publish({"期中考试", "119", "10:00:02"});
+    ASSERT_TRUE(WaitFor([&] { return first.size() == 3 && second.size() == 3; }));
+    EXPECT_EQ(second[1].toUtf8(), StateJson("期中考试", "120", "10:00:01"));
+    EXPECT_EQ(second[2].toUtf8(), StateJson("期中考试", "119", "10:00:02"));
+    EXPECT_FALSE(WaitFor([&] { return first.size() > 3; }, 200));
+}
+
+TEST_F(Remote, CommandsOverTheWebSocketNeedTheKeyToo)
+{
+    Start();
+    std::vector<QString> received;
+    const auto socket = Viewer(received);
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(WaitFor([&] { return received.size() == 1; }));
+
+    socket->sendTextMessage(QString::fromUtf8(CommandJson("", "start", "")));
+    socket->sendTextMessage(QString::fromUtf8(CommandJson("00112233445566778899aabbccddeefe", "stop", "")));
+    commands.error = "'x' is not a valid integer value.";
+    socket->sendTextMessage(QString::fromUtf8(CommandJson(Key, "seconds", "x")));
+    ASSERT_TRUE(WaitFor([&] { return received.size() == 4; }));
+    EXPECT_EQ(Json(received[1].toUtf8()).value(QStringLiteral("status")).toInt(), 403);
+    EXPECT_EQ(Json(received[2].toUtf8()).value(QStringLiteral("status")).toInt(), 403);
+    EXPECT_EQ(Json(received[3].toUtf8()).value(QStringLiteral("error")).toString().toStdString(), commands.error);
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"seconds x"});
+}
+
+TEST_F(Remote, AWebSocketElsewhereIsRefused)
+{
+    Start();
+    std::vector<QString> received;
+    EXPECT_EQ(Viewer(received, QStringLiteral("/other")), nullptr);
+    const QByteArray upgrade = "GET /control?key=" + QByteArray(Key) +
+                               " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    const QByteArray answer = Raw(upgrade);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 404")) << answer.left(40).toStdString();
+}
+
+TEST_F(Remote, HeadsOver8KiBAreRefused)
+{
+    Start();
+    const auto request = [](int fill) {
+        return "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: " + QByteArray(fill, 'a') + "\r\n\r\n";
+    };
+    const QByteArray fits = Raw(request(8192 - 60));
+    EXPECT_TRUE(fits.startsWith("HTTP/1.1 200")) << fits.left(40).toStdString();
+    const QByteArray over = Raw(request(8192));
+    EXPECT_TRUE(over.startsWith("HTTP/1.1 431")) << over.left(40).toStdString();
+
+    // A command whose head is too big does not run.
+    const QByteArray body = CommandJson(Key, "start", "");
+    const QByteArray post = "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: " + QByteArray(9000, 'b') +
+                            "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    EXPECT_TRUE(Raw(post).startsWith("HTTP/1.1 431"));
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(Remote, AtMost64ConnectionsAreOpen)
+{
+    Start();
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    for (int i = 0; i < 64; ++i) {
+        open.push_back(std::make_unique<QTcpSocket>());
+        open.back()->connectToHost(QHostAddress::LocalHost, server->Port());
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return std::all_of(open.begin(), open.end(),
+                           [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+    }));
+    const QByteArray refused = Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503")) << refused.left(40).toStdString();
+    // The 64 are served all the same.
+    open.front()->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    EXPECT_TRUE(WaitFor([&] { return (answer += open.front()->readAll()).startsWith("HTTP/1.1 200"); }));
+
+    // One gone, one more welcome.
+    open.pop_back();
+    EXPECT_TRUE(
+        WaitFor([&] { return Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").startsWith("HTTP/1.1 200"); }));
+}
+
+TEST_F(Remote, IdleConnectionsAreClosed)
+{
+    TConnectionLimits limits;
+    limits.idleTimeout = 300ms;
+    Start(limits);
+
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, server->Port());
+    ASSERT_TRUE(WaitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }));
+    EXPECT_TRUE(WaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 3000));
+
+    // A viewer that says something now and then stays; a silent one goes.
+    std::vector<QString> talkingReceived, silentReceived;
+    const auto talking = Viewer(talkingReceived);
+    const auto quiet = Viewer(silentReceived);
+    ASSERT_TRUE(talking && quiet);
+    QTimer keepAlive;
+    QObject::connect(&keepAlive, &QTimer::timeout, [&] { talking->sendTextMessage(QStringLiteral("ping")); });
+    keepAlive.start(100);
+    EXPECT_TRUE(WaitFor([&] { return quiet->state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_FALSE(WaitFor([&] { return talking->state() != QAbstractSocket::ConnectedState; }, 1000));
+    // Pushes reach it still.
+    server->Publish({"t", "5", "c"});
+    EXPECT_TRUE(WaitFor([&] { return talkingReceived.size() == 2; }));
+}
+
+TEST_F(Remote, APortInUseIsReported)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    TRemoteServer second(commands, Key);
+    const std::string why = second.Listen(QHostAddress::LocalHost, taken.serverPort());
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(second.Port(), 0);
+}
+
+} // namespace
