@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config googletest libgtest-dev
-  qt6-base-dev libsdl2-mixer-dev libx11-dev libxrandr-dev
+  qt6-base-dev libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev
   # run
   qt6-qpa-plugins fonts-noto-cjk
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  # tests: a sound server whose outputs come and go
+  pulseaudio pulseaudio-utils
   # tests: building and checking the Debian package
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <atomic>
 #include <csignal>
 #include <ostream>
 #include <random>
@@ -12,6 +10,7 @@
 
 #include "DiskAudioTest.h"
 #include "Files.h"
+#include "SoundOutput.h"
 #include "TestFiles.h"
 
 namespace {
@@ -27,6 +26,9 @@ constexpr int SecondPlayAfter = 100;
 
 constexpr int BufferFramesAtMost = 1024;
 
+// More streams than the 8 channels a mixer usually starts with.
+constexpr int ManyStreams = 9;
+
 } // namespace
 
 using AudioOutput = DiskAudioTest;
@@ -34,21 +36,13 @@ using AudioOutput = DiskAudioTest;
 TEST_F(AudioOutput, OpensTheDefaultDeviceInTheAskedFormat)
 {
     ASSERT_TRUE(OpenDevice());
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-    EXPECT_EQ(rate, OutputRate);
-    EXPECT_EQ(format, AUDIO_S16SYS);
-    EXPECT_EQ(channels, OutputChannels);
+    const TOutputSpec spec = LastOutputSpec();
+    EXPECT_EQ(spec.rate, OutputRate);
+    EXPECT_EQ(spec.format, AUDIO_S16SYS);
+    EXPECT_EQ(spec.channels, OutputChannels);
 
     // The mixer fills one device buffer a call: its size bounds how late a cue sounds.
-    std::atomic<int> bufferBytes{0};
-    Mix_SetPostMix([](void* bytes, Uint8*, int length) { *static_cast<std::atomic<int>*>(bytes) = length; },
-                   &bufferBytes);
-    Wait(100);
-    Mix_SetPostMix(nullptr, nullptr);
-    const int bufferFrames = bufferBytes / static_cast<int>(OutputChannels * sizeof(Sint16));
+    const int bufferFrames = spec.bufferFrames;
     EXPECT_GT(bufferFrames, 0);
     EXPECT_LE(bufferFrames, BufferFramesAtMost);
     RecordProperty("BufferFrames", bufferFrames);
@@ -102,7 +96,7 @@ TEST_F(AudioOutput, StreamsBeyondTheMixersDefaultChannelsPlay)
     WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
     ASSERT_TRUE(OpenDevice());
     HSTREAM last = 0;
-    for (int stream = 0; stream <= MIX_CHANNELS; ++stream)
+    for (int stream = 0; stream < ManyStreams; ++stream)
         last = OpenStream(folder_ / "tone.wav");
     ASSERT_NE(last, 0u);
     EXPECT_TRUE(BASS_ChannelPlay(last, true));
