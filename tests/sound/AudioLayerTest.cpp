@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "DiskAudioTest.h"
 #include "Files.h"
+#include "Processes.h"
 #include "SoundOutput.h"
 #include "TestFiles.h"
 
@@ -216,4 +219,58 @@ TEST_F(AudioLifetime, MissingDeviceFailsInitAndEveryStream)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(OpenStream(folder_ / "tone.wav"), 0u);
     EXPECT_FALSE(BASS_Free());
+}
+
+using AudioSilence = DiskAudioTest;
+
+namespace {
+
+// SDL names its audio threads "SDLAudioP<n>" (playback) and "SDLAudioC<n>".
+int SdlAudioThreads()
+{
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (FileBytes(task.path() / "comm").rfind("SDLAudio", 0) == 0)
+            ++threads;
+    }
+    return threads;
+}
+
+} // namespace
+
+TEST_F(AudioSilence, NoAudioThreadRunsWhileNoStreamSounds)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(stream, 0u);
+    EXPECT_FALSE(OutputOpen());
+    EXPECT_EQ(SdlAudioThreads(), 0);
+
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    EXPECT_TRUE(OutputOpen());
+    // The thread names itself once it runs.
+    EXPECT_TRUE(PollUntil([] { return SdlAudioThreads() == 1; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(PollUntil([] { return !OutputOpen() && SdlAudioThreads() == 0; }, std::chrono::seconds(2)));
+}
+
+TEST_F(AudioSilence, ACueAfterSilenceSoundsAtItsTime)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(stream, 0u);
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    ASSERT_TRUE(PollUntil([] { return !OutputOpen(); }, std::chrono::seconds(2)));
+    Wait(300);
+    const auto second = std::chrono::steady_clock::now();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    Wait(200);
+
+    // Two tones as far apart as the calls, the closed spell kept as silence.
+    const std::vector<int> onsets = Recorded().OnsetsMilliseconds(1000, ToneLevel / 2);
+    ASSERT_EQ(onsets.size(), 2u);
+    const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(second - first).count();
+    EXPECT_NEAR(onsets[1] - onsets[0], apart, 30);
 }
