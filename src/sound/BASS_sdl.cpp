@@ -160,17 +160,19 @@ bool BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, const void*
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    // Opened once to learn now, not at the first cue, whether there is sound.
+    // Opened now to learn at start-up, not at the first cue, whether there is
+    // sound. The closer shuts it once it has gone quiet, so that closing (which
+    // waits for SDL's thread) does not hold up the window.
     audio.rate = static_cast<int>(freq);
     if (!OpenDevice()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    CloseDevice();
     audio.idle = false;
     audio.quitting = false;
     audio.closer = std::thread(CloseWhenIdle);
     audio.initialized = true;
+    SDL_PauseAudioDevice(audio.device, 0);
     return true;
 }
 
@@ -197,13 +199,14 @@ bool BASS_ChannelPlay(HSTREAM handle, bool restart)
     // A device that went away (a pulled USB speaker) makes way for the default.
     if (audio.device != 0 && SDL_GetAudioDeviceStatus(audio.device) == SDL_AUDIO_STOPPED)
         CloseDevice();
-    if (audio.device == 0 && !OpenDevice())
-        return false;
     {
         TDeviceLock deviceLock;
         if (restart || !stream->Sounding())
             stream->Restart();
     }
+    // Unpaused at once: until then SDL's new thread plays silence, a buffer at a time.
+    if (audio.device == 0 && !OpenDevice())
+        return false;
     SDL_PauseAudioDevice(audio.device, 0);
     return true;
 }

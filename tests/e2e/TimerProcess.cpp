@@ -35,7 +35,8 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
         "KDE_FULL_SESSION=",    "GNOME_DESKTOP_SESSION_ID="};
     if (recordSound) {
         environment.push_back("SDL_AUDIODRIVER=disk");
-        environment.push_back("SDL_DISKAUDIOFILE=" + SoundFile());
+        sound_ = std::make_unique<TDiskAudioCapture>(folder_ / "sound.raw");
+        environment.push_back("SDL_DISKAUDIOFILE=" + sound_->Path().string());
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
@@ -95,9 +96,11 @@ std::string TTimerProcess::OpenedPages() const
     return FileBytes(folder_ / "opened-pages");
 }
 
-std::string TTimerProcess::SoundFile() const
+TRecording TTimerProcess::Sound()
 {
-    return (folder_ / "sound.raw").string();
+    if (!sound_)
+        throw std::logic_error("the timer was started without recording its sound");
+    return sound_->Recording();
 }
 
 std::string TTimerProcess::Output() const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <sys/types.h>
 
+#include "DiskAudioCapture.h"
 #include "ProgramFolder.h"
 
 // The real kelvo-timer, run from a folder of its own (with its sounds, its
@@ -13,7 +15,7 @@
 // xdg-open first on PATH records the web pages it opens.
 class TTimerProcess {
 public:
-    // With recordSound, what the program plays goes to a file, not a sound card.
+    // With recordSound, what the program plays is recorded, not sent to a sound card.
     TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false);
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
@@ -30,7 +32,8 @@ public:
     // Every address handed to xdg-open so far, one per line.
     std::string OpenedPages() const;
     std::string Output() const;
-    std::string SoundFile() const;
+    // What it played, once it ended.
+    TRecording Sound();
 
 private:
     std::string Xdotool(const std::string& arguments) const;
@@ -38,5 +41,6 @@ private:
     std::string display_;
     TProgramFolder folder_;
     std::string window_;
+    std::unique_ptr<TDiskAudioCapture> sound_;
     pid_t pid_ = 0;
 };

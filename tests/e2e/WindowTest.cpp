@@ -92,7 +92,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
 
     // Heard: with the last 10 seconds marked, a beep in each of the three
     // ticks (2, 1, 〇), one second apart, and the end chime with the last.
-    const TRecording sound = TRecording::Load(timer.SoundFile());
+    const TRecording sound = timer.Sound();
     const std::vector<int> beeps = sound.OnsetsMilliseconds(BeepHertz, CueLevel);
     ASSERT_EQ(beeps.size(), 3u);
     EXPECT_NEAR(beeps[1] - beeps[0], 1000, CueJitterMilliseconds);

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <ostream>
 #include <random>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "DiskAudioTest.h"
 #include "Files.h"
+#include "ProcessAudit.h"
 #include "Processes.h"
 #include "SoundOutput.h"
 #include "TestFiles.h"
@@ -223,29 +223,14 @@ TEST_F(AudioLifetime, MissingDeviceFailsInitAndEveryStream)
 
 using AudioSilence = DiskAudioTest;
 
-namespace {
-
-// SDL names its audio threads "SDLAudioP<n>" (playback) and "SDLAudioC<n>".
-int SdlAudioThreads()
-{
-    int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (FileBytes(task.path() / "comm").rfind("SDLAudio", 0) == 0)
-            ++threads;
-    }
-    return threads;
-}
-
-} // namespace
-
 TEST_F(AudioSilence, NoAudioThreadRunsWhileNoStreamSounds)
 {
     WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
     ASSERT_TRUE(OpenDevice());
     const HSTREAM stream = OpenStream(folder_ / "tone.wav");
     ASSERT_NE(stream, 0u);
-    EXPECT_FALSE(OutputOpen());
-    EXPECT_EQ(SdlAudioThreads(), 0);
+    // The start-up check closes as soon as it has played out its silence.
+    EXPECT_TRUE(PollUntil([] { return !OutputOpen() && SdlAudioThreads() == 0; }, std::chrono::seconds(2)));
 
     ASSERT_TRUE(BASS_ChannelPlay(stream, true));
     EXPECT_TRUE(OutputOpen());

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "DiskAudioTest.h"
 #include "Files.h"
+#include "ProcessAudit.h"
 #include "SoundCues.h"
 #include "TestFiles.h"
 
@@ -144,20 +144,6 @@ TEST_F(SoundCuesTest, DestructorReleasesTheDevice)
 
 namespace {
 
-// Kibibytes from /proc/self/status: VmRSS now, VmHWM the peak since the
-// last ResetPeakResident.
-long StatusKiB(const std::string& field)
-{
-    const std::string status = FileBytes("/proc/self/status");
-    const std::size_t at = status.find(field + ":");
-    return at == std::string::npos ? -1 : std::stol(status.substr(at + field.size() + 1));
-}
-
-void ResetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 constexpr double LongStartHertz = 700;
 constexpr double LongRestHertz = 1100;
 constexpr int HourSeconds = 3600;
@@ -169,7 +155,7 @@ constexpr long PeakGrowthKiBAtMost = 20 * 1024;
 TEST_F(SoundCuesTest, AnHourLongEndCueTakesNoMoreMemoryAndReplaysFromItsStart)
 {
     WriteCueFiles(folder_.Path());
-    // Low rate: an hour is 14 MB and written in a blink.
+    // Low rate: an hour is a few MB and written in a blink.
     WriteLongMp3(folder_ / "3.mp3", {{LongStartHertz, 200}, {LongRestHertz, 9800}}, {{LongRestHertz, 10000}}, 8000,
                  HourSeconds);
     ResetPeakResident();
