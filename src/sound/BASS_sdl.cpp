@@ -23,6 +23,20 @@ constexpr int BufferFrames = 1024;
 constexpr int SilentBuffersBeforeClose = 2;
 
 struct TAudio {
+    // A program that ends without BASS_Free must not end on a running thread.
+    ~TAudio() { StopCloser(); }
+
+    void StopCloser()
+    {
+        {
+            std::lock_guard<std::mutex> lock(idleMutex);
+            quitting = true;
+        }
+        idleChanged.notify_one();
+        if (closer.joinable())
+            closer.join();
+    }
+
     // Held by every call and by the closer; never by the mixing callback.
     std::mutex mutex;
     bool initialized = false;
@@ -222,12 +236,7 @@ bool BASS_Free()
         audio.streams.clear();
         audio.initialized = false;
     }
-    {
-        std::lock_guard<std::mutex> lock(audio.idleMutex);
-        audio.quitting = true;
-    }
-    audio.idleChanged.notify_one();
-    audio.closer.join();
+    audio.StopCloser();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return true;
 }
