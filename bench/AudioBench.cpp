@@ -128,9 +128,10 @@ int main()
             std::fprintf(stderr, "audio bench: the audio device did not open\n");
             return EXIT_FAILURE;
         }
-        const TOutputSpec spec = LastOutputSpec();
-        std::printf("audio: %d Hz, %d channels, %d-bit samples, buffer %d frames = %.1f ms\n", spec.rate,
-                    spec.channels, spec.format & 0xFF, spec.bufferFrames, 1000.0 * spec.bufferFrames / spec.rate);
+        const TOutputFormat output = LastOutputFormat();
+        std::printf("audio: %d Hz, %d channels, %d-bit samples, buffer %d frames = %.1f ms\n", output.rate,
+                    output.channels, output.format & 0xFF, output.bufferFrames,
+                    1000.0 * output.bufferFrames / output.rate);
         MeasureSilence(cues);
     }
 

@@ -42,7 +42,7 @@ struct TAudio {
     bool initialized = false;
     int rate = 0;
     SDL_AudioDeviceID device = 0;
-    TOutputSpec spec;
+    TOutputFormat output;
     // Handles only grow, so one from a freed session never names a new stream.
     HSTREAM firstHandle = 1;
     // Mixed by the callback: changed only under the device's lock.
@@ -119,7 +119,7 @@ bool OpenDevice()
     audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (audio.device == 0)
         return false;
-    audio.spec = {obtained.freq, obtained.format, obtained.channels, obtained.samples};
+    audio.output = {obtained.freq, obtained.format, obtained.channels, obtained.samples};
     audio.silentBuffers = 0;
     return true;
 }
@@ -241,10 +241,10 @@ bool BASS_Free()
     return true;
 }
 
-TOutputSpec LastOutputSpec()
+TOutputFormat LastOutputFormat()
 {
     std::lock_guard<std::mutex> lock(audio.mutex);
-    return audio.spec;
+    return audio.output;
 }
 
 bool OutputOpen()

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What the output device was last opened with, for the tests and the bench.
-struct TOutputSpec {
+struct TOutputFormat {
     int rate = 0;
     std::uint16_t format = 0; // an SDL_AudioFormat
     int channels = 0;
@@ -11,7 +11,7 @@ struct TOutputSpec {
 };
 
 // All zero until the first open since BASS_Init.
-TOutputSpec LastOutputSpec();
+TOutputFormat LastOutputFormat();
 
 // The device is open only while a stream sounds (and for a few buffers after),
 // so that nothing of ours runs while the timer is silent.

@@ -39,13 +39,13 @@ using AudioOutput = DiskAudioTest;
 TEST_F(AudioOutput, OpensTheDefaultDeviceInTheAskedFormat)
 {
     ASSERT_TRUE(OpenDevice());
-    const TOutputSpec spec = LastOutputSpec();
-    EXPECT_EQ(spec.rate, OutputRate);
-    EXPECT_EQ(spec.format, AUDIO_S16SYS);
-    EXPECT_EQ(spec.channels, OutputChannels);
+    const TOutputFormat output = LastOutputFormat();
+    EXPECT_EQ(output.rate, OutputRate);
+    EXPECT_EQ(output.format, AUDIO_S16SYS);
+    EXPECT_EQ(output.channels, OutputChannels);
 
     // The mixer fills one device buffer a call: its size bounds how late a cue sounds.
-    const int bufferFrames = spec.bufferFrames;
+    const int bufferFrames = output.bufferFrames;
     EXPECT_GT(bufferFrames, 0);
     EXPECT_LE(bufferFrames, BufferFramesAtMost);
     RecordProperty("BufferFrames", bufferFrames);
