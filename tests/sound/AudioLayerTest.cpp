@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -161,7 +166,8 @@ TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
     WriteToneWav(folder_ / "no-samples.wav", {});
 
     ASSERT_TRUE(OpenDevice());
-    for (const char* name : {"missing.wav", "empty.mp3", "noise.mp3", "cut.mp3", "no-samples.wav"}) {
+    std::filesystem::create_directory(folder_ / "folder.wav");
+    for (const char* name : {"missing.wav", "empty.mp3", "noise.mp3", "cut.mp3", "no-samples.wav", "folder.wav"}) {
         SCOPED_TRACE(name);
         const HSTREAM stream = OpenStream(folder_ / name);
         EXPECT_EQ(stream, 0u);
@@ -169,6 +175,40 @@ TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
     }
     Wait(50);
     EXPECT_EQ(Recorded().Peak(), 0.0);
+}
+
+// Run in a child that drops to nobody before SDL starts: root reads any file.
+// No fixture threads yet, so the fork is safe.
+TEST(AudioFilePermissions, AFileTheUserMayNotReadGivesNoStream)
+{
+    TTempFolder folder;
+    WriteToneWav(folder / "readable.wav", {{1000, 100}});
+    WriteToneWav(folder / "unreadable.wav", {{1000, 100}});
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder / "readable.wav", std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder / "unreadable.wav", std::filesystem::perms::owner_write);
+    constexpr uid_t Nobody = 65534;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(10);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!BASS_Init(DefaultOutputDevice, OutputRate, 0, nullptr, nullptr))
+            _exit(11);
+        const bool readableOpens = BASS_StreamCreateFile(false, (folder / "readable.wav").c_str(), 0, 0, 0) != 0;
+        const bool unreadableOpens =
+            BASS_StreamCreateFile(false, (folder / "unreadable.wav").c_str(), 0, 0, 0) != 0;
+        BASS_Free();
+        _exit((readableOpens ? 0 : 1) + (unreadableOpens ? 2 : 0));
+    }
+    const std::optional<int> status = WaitForExit(child, std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    // 0: the readable file opened and the other did not.
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 TEST_F(AudioFiles, OnlyWholeFilesOnTheDefaultDeviceAreServed)
