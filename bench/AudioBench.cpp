@@ -25,6 +25,7 @@
 #include "Percentile.h"
 #include "ProcessAudit.h"
 #include "Processes.h"
+#include "PulseServer.h"
 #include "SoundCues.h"
 #include "SoundOutput.h"
 #include "TestFiles.h"
@@ -87,6 +88,39 @@ std::vector<double> MeasureFirstSample(TSoundCues& cues, const TDiskAudioCapture
         delays.push_back(Milliseconds(capture.Onsets()[heard] - tick));
     }
     return delays;
+}
+
+// What a cue after silence adds on a sound server, before SDL's first buffer:
+// the Play call that opens the device again.
+void MeasureServerReopen()
+{
+    if (!OnPath("pulseaudio")) {
+        std::printf("pulseaudio: not installed, reopening on a sound server not measured\n");
+        return;
+    }
+    TPulseServer server;
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    setenv("PULSE_SERVER", server.Address().c_str(), 1);
+    TSoundCues cues;
+    if (!OpenCues(cues)) {
+        std::printf("pulseaudio: the device did not open\n");
+        return;
+    }
+    std::vector<double> plays;
+    for (int round = 0; round < LatencyRounds; ++round) {
+        PollUntil([] { return !OutputOpen(); }, 3s);
+        std::this_thread::sleep_for(100ms);
+        const TClock::time_point tick = TClock::now();
+        cues.Play(TCue::TickCue);
+        plays.push_back(Milliseconds(TClock::now() - tick));
+    }
+    const TOutputFormat output = LastOutputFormat();
+    cues.Close();
+    unsetenv("PULSE_SERVER");
+    std::printf("pulseaudio (a server of its own, null sink): Play opening the device again, %d cues: median "
+                "%.1f ms, max %.1f ms; then SDL's first buffer of %.1f ms\n",
+                LatencyRounds, Percentile(plays, 0.5), *std::max_element(plays.begin(), plays.end()),
+                1000.0 * output.bufferFrames / output.rate);
 }
 
 struct TStartCost {
@@ -153,9 +187,12 @@ int main()
     TDiskAudioCapture capture(folder / "output.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", capture.Path().c_str(), 1);
-    TSoundCues cues;
-    OpenCues(cues);
-    const std::vector<double> delays = MeasureFirstSample(cues, capture);
+    std::vector<double> delays;
+    {
+        TSoundCues cues;
+        OpenCues(cues);
+        delays = MeasureFirstSample(cues, capture);
+    }
     if (delays.empty()) {
         std::fprintf(stderr, "audio bench: no cue reached the output\n");
         return EXIT_FAILURE;
@@ -165,6 +202,7 @@ int main()
                 "median %.1f ms, p90 %.1f ms, max %.1f ms (target <= %.0f ms)\n",
                 delays.size(), firstSample, Percentile(delays, 0.9),
                 *std::max_element(delays.begin(), delays.end()), LatencyTargetMs);
+    MeasureServerReopen();
     std::printf("audio: first-sample=%.1fms open=%.2fms open-hour=%.2fms\n", firstSample, shippedCost.openMs,
                 hourCost.openMs);
     return EXIT_SUCCESS;

@@ -10,7 +10,7 @@ struct TOutputFormat {
     int bufferFrames = 0;
 };
 
-// All zero until the first open since BASS_Init.
+// All zero until the first open.
 TOutputFormat LastOutputFormat();
 
 // The device is open only while a stream sounds (and for a few buffers after),
