@@ -6,6 +6,8 @@ namespace {
 
 // Decoded a piece at a time: about 23 ms at 44.1 kHz.
 constexpr sf_count_t PieceFrames = 1024;
+// SDL's converter takes up to 7.1.
+constexpr int MostChannels = 8;
 
 bool IsWavOrMp3(int format)
 {
@@ -23,7 +25,7 @@ std::unique_ptr<TCueStream> TCueStream::Open(const char* path, int outputRate)
         return nullptr;
     // A header alone is no sound: the first piece must decode.
     std::vector<short> first(static_cast<std::size_t>(PieceFrames * std::max(info.channels, 1)));
-    if (!IsWavOrMp3(info.format) || info.channels < 1 || info.channels > 8 ||
+    if (!IsWavOrMp3(info.format) || info.channels < 1 || info.channels > MostChannels ||
         sf_readf_short(file, first.data(), PieceFrames) <= 0 || sf_seek(file, 0, SEEK_SET) != 0) {
         sf_close(file);
         return nullptr;
