@@ -101,13 +101,13 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
         ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
         timer.Keys("F1");
         EXPECT_EQ(ListeningPorts(timer.Pid()), std::set<int>{});
-        EXPECT_EQ(timer.ConfigFile(), "[main]\r\ntime=60\r\n");
+        EXPECT_EQ(timer.ConfigBytes(), "[main]\r\ntime=60\r\n");
     }
     const quint16 port = FreePort();
     TTimerProcess timer(server.Name(), "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
     EXPECT_TRUE(PollUntil([&] { return ListeningPorts(timer.Pid()) == std::set<int>{port}; }, 5s));
-    EXPECT_FALSE(KeyIn(timer.ConfigFile()).empty()) << timer.ConfigFile();
+    EXPECT_FALSE(KeyIn(timer.ConfigBytes()).empty()) << timer.ConfigBytes();
     // The key is printed only with the machine's network addresses; never loopback.
     EXPECT_EQ(timer.Output().find("127.0.0.1"), std::string::npos) << timer.Output();
 }
@@ -150,8 +150,8 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     std::optional<TTimerProcess> timer;
     timer.emplace(server.Name(), std::string("[main]\r\ntitle=Exam\r\ntime=5\r\n"), false, remote);
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
-    const std::string key = KeyIn(timer->ConfigFile());
-    ASSERT_FALSE(key.empty()) << timer->ConfigFile();
+    const std::string key = KeyIn(timer->ConfigBytes());
+    ASSERT_FALSE(key.empty()) << timer->ConfigBytes();
 
     const QString site = QStringLiteral("http://127.0.0.1:%1").arg(port);
     THeadlessChromium chromium(site + QStringLiteral("/"));
