@@ -112,7 +112,7 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
         ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
         timer.Keys("F1");
         EXPECT_EQ(ListeningPorts(timer.Pid()), std::set<int>{});
-        EXPECT_EQ(timer.ConfigFile(), "[main]\r\ntime=60\r\n");
+        EXPECT_EQ(timer.ConfigBytes(), "[main]\r\ntime=60\r\n");
         EXPECT_TRUE(std::filesystem::is_empty(configHome.Path()));
     }
     const quint16 port = FreePort();
@@ -124,7 +124,7 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
     EXPECT_FALSE(KeptKey(configHome).empty());
     EXPECT_EQ(std::filesystem::status(configHome / "kelvo-timer/remote-key").permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_EQ(timer.ConfigFile(), config);
+    EXPECT_EQ(timer.ConfigBytes(), config);
     // The key is printed only with the machine's network addresses; never loopback.
     EXPECT_EQ(timer.Output().find("127.0.0.1"), std::string::npos) << timer.Output();
 }
