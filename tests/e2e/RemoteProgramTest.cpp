@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QImage>
 #include <QJsonValue>
 #include <QTcpServer>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -84,7 +84,11 @@ std::vector<std::string> ConfigHome(const TTempFolder& folder)
 std::string KeptKey(const TTempFolder& configHome)
 {
     const std::string bytes = FileBytes(configHome / "kelvo-timer/remote-key");
-    return std::regex_match(bytes, std::regex("[0-9a-f]{32}\n")) ? bytes.substr(0, 32) : "";
+    constexpr std::size_t KeyDigits = 32;
+    const bool hexLine = bytes.size() == KeyDigits + 1 && bytes.back() == '\n' &&
+                         std::all_of(bytes.begin(), bytes.end() - 1,
+                                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return hexLine ? bytes.substr(0, KeyDigits) : "";
 }
 
 // The yellow digits' part of the window, as a number that changes with them.
