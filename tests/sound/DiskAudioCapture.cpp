@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::size_t FrameBytes = OutputChannels * sizeof(std::int16_t);
 constexpr int PollMilliseconds = 10;
+// An open device writes a buffer about every 23 ms. Bytes that follow the
+// last ones sooner than this belong to the same stream, even when the news
+// of an earlier close only reached us now (a loaded machine delays it).
+constexpr auto StreamGap = std::chrono::milliseconds(50);
 
 } // namespace
 
@@ -63,7 +67,6 @@ void TDiskAudioCapture::Read()
         pollfd waiting[] = {{fd_, POLLIN, 0}, {closes_, POLLIN, 0}};
         poll(waiting, 2, last ? 0 : PollMilliseconds);
         // The bytes first: those of a device that just closed belong to it.
-        // A device stays closed far longer than this loop takes to read.
         for (ssize_t count; (count = read(fd_, bytes, sizeof bytes)) > 0;)
             Take(bytes, static_cast<std::size_t>(count));
         if (read(closes_, bytes, sizeof bytes) > 0) {
@@ -79,6 +82,9 @@ void TDiskAudioCapture::Take(const char* bytes, std::size_t count)
 {
     const TClock::time_point now = TClock::now();
     std::lock_guard<std::mutex> lock(mutex_);
+    if (newOpen_ && !timeline_.empty() && now - lastArrival_ < StreamGap)
+        newOpen_ = false;
+    lastArrival_ = now;
     if (newOpen_) {
         const auto since = std::chrono::duration<double>(now - start_).count();
         const auto at = static_cast<std::size_t>(since * OutputRate) * FrameBytes;

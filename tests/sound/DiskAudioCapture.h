@@ -43,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<unsigned char> timeline_;
     bool newOpen_ = true;
+    TClock::time_point lastArrival_;
     bool sounding_ = false;
     std::vector<TClock::time_point> onsets_;
     std::thread reader_;
