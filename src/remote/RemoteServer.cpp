@@ -195,6 +195,9 @@ void TRemoteServer::AcceptWebSockets()
     while (hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
         QWebSocket* viewer = socket.get();
+        // A dropped viewer is deleted later; should the server go first, it
+        // takes the viewer with it.
+        viewer->setParent(this);
         connect(viewer, &QWebSocket::textMessageReceived, this,
                 [this, viewer](const QString& message) { Received(viewer, message); });
         connect(viewer, &QWebSocket::disconnected, this, [this, viewer] { Dropped(viewer); });

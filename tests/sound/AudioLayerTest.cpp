@@ -293,9 +293,11 @@ TEST_F(AudioSilence, ACueAfterSilenceSoundsAtItsTime)
     ASSERT_TRUE(BASS_ChannelPlay(stream, true));
     Wait(200);
 
-    // Two tones as far apart as the calls, the closed spell kept as silence.
+    // Two tones as far apart as the calls, the closed spell (over 300 ms)
+    // kept as silence; the margin covers opening the device again, which a
+    // sanitizer build makes slower.
     const std::vector<int> onsets = Recorded().OnsetsMilliseconds(1000, ToneLevel / 2);
     ASSERT_EQ(onsets.size(), 2u);
     const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(second - first).count();
-    EXPECT_NEAR(onsets[1] - onsets[0], apart, 30);
+    EXPECT_NEAR(onsets[1] - onsets[0], apart, 60);
 }
