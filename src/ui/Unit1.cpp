@@ -1,12 +1,10 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <exception>
 
@@ -148,7 +146,7 @@ std::int32_t TForm1::Threshold()
 
 bool TForm1::AlwaysSound()
 {
-    return pnl2->rb1->isChecked();
+    return pnl2->AlwaysSound();
 }
 
 std::string TForm1::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
@@ -179,7 +177,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    Guarded([this] { apply_->Apply(pnl2->cbb1->currentText().toStdString()); });
+    Guarded([this] { apply_->Apply(pnl2->ChosenText().toStdString()); });
 }
 
 void TForm1::Button3Click()

@@ -1,10 +1,8 @@
 // The window as designed: controls, their looks and places, and the menu.
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "AppTexts.h"
@@ -134,10 +132,10 @@ void TForm1::CreateOptionsPanel()
     pnl2 = new TOptionsPanel(this);
     pnl2->hide();
     anchors_.Add(pnl2, QRect(344, 241, 329, 202), AnchorLeft | AnchorTop);
-    connect(pnl2->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(pnl2->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(pnl2->ScrollBar1, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1Change(value); });
-    connect(pnl2->edt1, &QLineEdit::textChanged, this,
+    connect(pnl2, &TOptionsPanel::applyClicked, this, [this] { Button2Click(); });
+    connect(pnl2, &TOptionsPanel::cancelClicked, this, [this] { Button3Click(); });
+    connect(pnl2, &TOptionsPanel::digitPointsChanged, this, [this](int points) { ScrollBar1Change(points); });
+    connect(pnl2, &TOptionsPanel::thresholdEdited, this,
             [this](const QString& text) { threshold_.Update(text.toStdString()); });
 }
 

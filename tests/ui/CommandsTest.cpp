@@ -136,12 +136,12 @@ TEST_F(Commands, EscClosesOnlyWhenNoControlHoldsTheKeyboard)
 {
     Create();
     Key(Qt::Key_F3);
-    QLineEdit* field = Panel()->edt1;
+    QLineEdit* field = Find<QLineEdit>("edt1");
     field->setFocus();
     Key(Qt::Key_Escape, field);
     EXPECT_TRUE(form->isVisible());
 
-    Panel()->Button3->click(); // 取消
+    Find<QPushButton>("Button3")->click(); // 取消
     Key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
 }

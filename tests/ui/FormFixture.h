@@ -94,6 +94,7 @@ protected:
     TScriptedDialogs dialogs;
     TRecordingCues cues;
     std::unique_ptr<TFakeDisplay> display;
+    TNullRestoreGuard noGuard;
     std::unique_ptr<TScreenModeSwitcher> switcher;
     std::unique_ptr<TForm1> form;
 

@@ -116,7 +116,7 @@ TEST_F(StartUp, ExposesItsTextsToAssistiveTechnology)
     EXPECT_EQ(spoken(Label("lbl2")), "00:00:00");
     EXPECT_EQ(spoken(Label("lbl7")), "Kelvo专用倒计时器 1.1 免费版");
     EXPECT_EQ(spoken(Label("img1")), "点击查看，如何赞助我们！谢谢！");
-    EXPECT_EQ(spoken(Panel()->Button2), "确定");
+    EXPECT_EQ(spoken(Find<QPushButton>("Button2")), "确定");
 }
 
 TEST_F(StartUp, ATitleFromConfigIsShownAsPlainText)
