@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// The entries of the "设置分辨率和刷新率" menu, in menu order.
+// The entries of the screen-mode menu, in menu order; their captions are
+// AppTexts::ResolutionCaption over the numbers.
 struct TResolutionItem {
     const char* objectName;
-    const char* caption;
     std::uint16_t width;
     std::uint16_t height;
     std::uint32_t refresh;
@@ -13,11 +13,8 @@ struct TResolutionItem {
 };
 
 inline constexpr TResolutionItem ResolutionItems[] = {
-    {"N1024X768601", "1024 X 768 (刷新率60)", 1024, 768, 60, false},
-    {"N1024X768651", "1024 X 768 (刷新率65)", 1024, 768, 65, false},
-    {"N1024X768701", "1024 X 768 (刷新率70)", 1024, 768, 70, false},
-    {"N1024X768751", "1024 X 768 (刷新率75)", 1024, 768, 75, false},
-    {"N1440X960701", "1440 X 960 (刷新率70)", 1440, 960, 70, true},
-    {"N1440X960751", "1440 X 960 (刷新率75)", 1440, 960, 75, false},
-    {"N1440X960801", "1440 X 960 (刷新率80)", 1440, 960, 80, false},
+    {"N1024X768601", 1024, 768, 60, false}, {"N1024X768651", 1024, 768, 65, false},
+    {"N1024X768701", 1024, 768, 70, false}, {"N1024X768751", 1024, 768, 75, false},
+    {"N1440X960701", 1440, 960, 70, true},  {"N1440X960751", 1440, 960, 75, false},
+    {"N1440X960801", 1440, 960, 80, false},
 };

@@ -24,24 +24,12 @@ namespace {
 std::string AboutText()
 {
     const std::string site = WebPages::SiteBase;
-    const char* const lines[] = {
-        "感谢您使用本程序！",
-        "",
-        "",
-        "可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       ",
-        "",
-        "",
-        "Kelvo倒计时器开发组",
-        "电话：暂无",
-        "",
-        "------------------------------------------",
-    };
     std::string text;
-    for (const char* line : lines)
+    for (const char* line : AppTexts::AboutLines)
         text += std::string(line) + "\r\n";
-    text += "论坛：" + site + "\r\n";
-    text += "邮箱：" + site + "/?contact\r\n";
-    text += "在线交流：" + site + "/?chat";
+    text += AppTexts::AboutForum + site + "\r\n";
+    text += AppTexts::AboutMail + site + WebPages::ContactPath + "\r\n";
+    text += AppTexts::AboutChat + site + WebPages::ChatPath;
     return text;
 }
 

@@ -105,7 +105,7 @@ void TForm1::CreateControls()
 
     CreateOptionsPanel();
 
-    Button1 = new QPushButton(QString::fromUtf8(AppTexts::HiddenStartCaption), this);
+    Button1 = new QPushButton(QString::fromUtf8(AppTexts::StartCaption), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(40, 608, 49, 23);
     Button1->hide();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "AppTexts.h"
 #include "ResolutionItems.h"
 #include "ScreenModeSwitcher.h"
 #include "Unit1.h"
@@ -22,9 +23,9 @@ struct TMenuEntry {
     bool checked = false;
 };
 
-QAction* AddItem(QMenu* menu, const char* name, const char* caption)
+QAction* AddItem(QMenu* menu, const char* name, const QString& caption)
 {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     return item;
 }
@@ -40,22 +41,22 @@ void TForm1::CreateMenu()
 {
     using K = TEntryKind;
     const TMenuEntry entries[] = {
-        {K::Command, "N3", "开始", Qt::Key_F1, &TForm1::N3Click},
-        {K::Command, "N4", "停止", Qt::Key_F2, &TForm1::N4Click},
-        {K::Command, "N5", "倒计时选项设定", Qt::Key_F3, &TForm1::N5Click},
+        {K::Command, "N3", AppTexts::StartCaption, Qt::Key_F1, &TForm1::N3Click},
+        {K::Command, "N4", AppTexts::StopCaption, Qt::Key_F2, &TForm1::N4Click},
+        {K::Command, "N5", AppTexts::OptionsCaption, Qt::Key_F3, &TForm1::N5Click},
         {K::Separator, "N2"},
-        {K::Submenu, "N9", "显示隐藏设置"},
-        {K::Check, "N10", "是否显示标题", 0, nullptr, &TForm1::N10Click, true},
-        {K::Check, "N11", "是否显示下方小时间", 0, nullptr, &TForm1::N11Click, true},
-        {K::Check, "N12", "是否显示赞助图标", 0, nullptr, nullptr, true},
+        {K::Submenu, "N9", AppTexts::ShowHideCaption},
+        {K::Check, "N10", AppTexts::ShowTitleCaption, 0, nullptr, &TForm1::N10Click, true},
+        {K::Check, "N11", AppTexts::ShowClockCaption, 0, nullptr, &TForm1::N11Click, true},
+        {K::Check, "N12", AppTexts::ShowBadgeCaption, 0, nullptr, nullptr, true},
         {K::EndSubmenu},
-        {K::Check, "N1", "全屏幕", Qt::Key_F4, nullptr, &TForm1::N1Click, false},
-        {K::Submenu, "N13", "设置分辨率和刷新率"},
+        {K::Check, "N1", AppTexts::FullScreenCaption, Qt::Key_F4, nullptr, &TForm1::N1Click, false},
+        {K::Submenu, "N13", AppTexts::ResolutionsCaption},
         {K::Resolutions},
         {K::EndSubmenu},
-        {K::Command, "N6", "关于本程序", Qt::Key_F5, &TForm1::N6Click},
+        {K::Command, "N6", AppTexts::AboutCaption, Qt::Key_F5, &TForm1::N6Click},
         {K::Separator, "N7"},
-        {K::Command, "N8", "退出程序", 0, &TForm1::N8Click},
+        {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
     };
 
     pm1 = new QMenu(this);
@@ -82,7 +83,7 @@ void TForm1::CreateMenu()
         case K::Check:
             break;
         }
-        QAction* item = AddItem(menu, entry.name, entry.caption);
+        QAction* item = AddItem(menu, entry.name, QString::fromUtf8(entry.caption));
         if (entry.shortcut)
             item->setShortcut(entry.shortcut);
         if (entry.command)
@@ -108,7 +109,11 @@ void TForm1::AddResolutionItems(QMenu* menu)
     for (const TResolutionItem& resolution : ResolutionItems) {
         if (resolution.separatorBefore)
             AddSeparator(menu, "N14");
-        QAction* item = AddItem(menu, resolution.objectName, resolution.caption);
+        const QString caption = QString::fromUtf8(AppTexts::ResolutionCaption)
+                                    .arg(resolution.width)
+                                    .arg(resolution.height)
+                                    .arg(resolution.refresh);
+        QAction* item = AddItem(menu, resolution.objectName, caption);
         connect(item, &QAction::triggered, this, [this, &resolution] { ResolutionItemClick(resolution); });
     }
 }

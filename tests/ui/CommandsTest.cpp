@@ -122,7 +122,7 @@ TEST_F(Commands, F5ShowsTheAboutBox)
     Create();
     Key(Qt::Key_F5);
     ASSERT_EQ(dialogs.informations.size(), 1u);
-    EXPECT_EQ(dialogs.informations[0].first, "关于本程序");
+    EXPECT_EQ(dialogs.informations[0].first, AppTexts::AboutCaption);
     const std::string& text = dialogs.informations[0].second;
     EXPECT_EQ(
         text.rfind(

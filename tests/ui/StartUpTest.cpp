@@ -136,7 +136,7 @@ TEST_F(StartUp, AnAudioDeviceThatFailsIsReportedOnceAndStartUpGoesOn)
 {
     cues.deviceFails = true;
     Create();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"初始化音频播放设备失败！"});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{AppTexts::DeviceFailedMessage});
     EXPECT_EQ(Text("lbl1"), "0379");
 }
 
