@@ -9,9 +9,9 @@
 #include "AnchorLayout.h"
 #include "CountdownView.h"
 #include "DurationChoices.h"
-#include "IntegerText.h"
 #include "RemoteCommands.h"
 #include "TickTimer.h"
+#include "WholeNumberField.h"
 
 class QAction;
 class QLabel;
