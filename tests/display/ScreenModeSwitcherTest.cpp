@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenModeSwitcher, StartAndExit, testing::Values(
     // The screen kept its mode: the guardian goes at once, exit still restores.
     TStartCase{"SwitchRefused", {1920, 1080, 75}, Readable, ChangeResults::BadMode, Switches,
                {Whole(1024, 768, 75)}, {Whole(1920, 1080, 75)}, {{1920, 1080, 75}}, 2}),
-    [](const testing::TestParamInfo<TStartCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TStartCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST(ScreenModeSwitcher, ArmsTheGuardBeforeItSwitches)

@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(X11ScreenMode, X11StartAndExit,
                                          TStartCase{"From1280x1024", {1280, 1024, 60}, {1024, 768, 60}},
                                          TStartCase{"From1440x960At75", {1440, 960, 75}, {1024, 768, 75}},
                                          TStartCase{"Already1024x768", {1024, 768, 70}, {1024, 768, 70}}),
-                         [](const testing::TestParamInfo<TStartCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TStartCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 using X11ScreenMode = XorgScreenTest;

@@ -106,11 +106,11 @@ TEST_F(Options, TheSoundModeAndThresholdApplyAtTheNextTick)
 {
     Create();
     QLineEdit* threshold = Find<QLineEdit>("edt1");
-    threshold->setText("3");
+    threshold->setText(QStringLiteral("3"));
     EXPECT_EQ(form->Threshold(), 3);
-    threshold->setText(""); // while retyping, the last number stands
+    threshold->setText(QString()); // while retyping, the last number stands
     EXPECT_EQ(form->Threshold(), 3);
-    threshold->setText("x");
+    threshold->setText(QStringLiteral("x"));
     EXPECT_EQ(form->Threshold(), 3);
     EXPECT_FALSE(form->AlwaysSound());
     Find<QRadioButton>("rb1")->setChecked(true);
