@@ -81,12 +81,13 @@ int main(int argc, char* argv[])
     }
     const std::string seconds = std::to_string(countSeconds);
     // The program first, the baseline last: the ratio is first over last.
+    // Between them the program without its sound files: the device is still
+    // checked at start-up, but no cue is decoded or played, so the difference
+    // to the first row is what sounding costs.
+    const std::string config = "[main]\r\ntime=" + seconds + "\r\n";
     const std::vector<TBenchProgram> programs{
-        {"kelvo-timer",
-         "kelvo-timer",
-         {"kelvo-timer-guardian", "1.wav", "2.mp3", "3.mp3"},
-         {},
-         "[main]\r\ntime=" + seconds + "\r\n"},
+        {"kelvo-timer", "kelvo-timer", {"kelvo-timer-guardian", "1.wav", "2.mp3", "3.mp3"}, {}, config},
+        {"no cue files", "kelvo-timer", {"kelvo-timer-guardian"}, {}, config},
         {"baseline", "kelvo-baseline", {}, {seconds}, std::nullopt},
     };
 
@@ -96,7 +97,7 @@ int main(int argc, char* argv[])
                 "peak: maximum resident set; first frame: from exec to the first painted window frame,\n"
                 "the mean row holds its median (lower middle) over %d starts and the counting runs;\n",
                 StartRounds);
-    std::printf("targets for program / baseline: cpu <= 1.5, peak <= 1.3, first frame <= 1.5\n");
+    std::printf("targets for program / baseline: cpu <= 1.2, peak <= 1.3, first frame <= 1.2\n");
     // Without one, the first Qt program on each X server starts a bus for
     // all that follow, and that first program pays for it.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench/ and runs them all, one after another
 # (they measure time and CPU, so nothing else of ours runs beside them):
-#   1. the audio buffer of the sound layer,
+#   1. the sound layer: silence, a cue after silence, a long cue,
 #   2. tick accuracy of the real window against Qt's precise timer and the
 #      machine's floor, and a count with a 3 s stall before and after,
 #   3. CPU, memory and first frame of the real program against a bare Qt
@@ -41,7 +41,7 @@ run() {
   echo "command: scripts/bench.sh $tick_seconds $count_seconds $rounds"
   echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/Mem:/ {print $2}') GiB, Linux $(uname -r)"
-  echo "software: Qt $(dpkg-query -W -f='${Version}' libqt6core6), SDL2 $(dpkg-query -W -f='${Version}' libsdl2-2.0-0), SDL2_mixer $(dpkg-query -W -f='${Version}' libsdl2-mixer-2.0-0), g++ $(g++ -dumpfullversion)"
+  echo "software: Qt $(dpkg-query -W -f='${Version}' libqt6core6), SDL2 $(dpkg-query -W -f='${Version}' libsdl2-2.0-0), libsndfile $(dpkg-query -W -f='${Version}' libsndfile1), g++ $(g++ -dumpfullversion)"
   echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 } | tee "$results/machine.txt"
 echo

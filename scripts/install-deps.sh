@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config googletest libgtest-dev
-  qt6-base-dev libsdl2-mixer-dev libx11-dev libxrandr-dev libxss-dev
+  qt6-base-dev libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev
   qt6-httpserver-dev qt6-websockets-dev
   # style checks run by the test command
   clang-format clang-tidy
@@ -19,6 +19,8 @@ packages=(
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # tests: the remote pages in a real browser
   chromium
+  # tests: a sound server whose outputs come and go
+  pulseaudio pulseaudio-utils
   # tests: building and checking the Debian package
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own

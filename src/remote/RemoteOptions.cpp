@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "RemoteKey.h"
+#include "RemoteKeyFile.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -31,18 +32,19 @@ void ReadPort(TRemoteOptions& options, const QString& text, const std::string& w
     options.problems.push_back(where + ": '" + text.toStdString() + "' is no port number, remote control off");
 }
 
-void ReadKey(TRemoteOptions& options, TSettingsStore* settings)
+void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& keyPath)
 {
+    // Kept between runs only where the settings are, as the port is.
     if (settings) {
-        options.key = settings->ReadString(RemoteKeys::Section, RemoteKeys::Key, "");
-        if (IsRemoteKey(options.key))
+        options.key = ReadKeptRemoteKey(keyPath);
+        if (!options.key.empty())
             return;
     }
     options.key = MakeRemoteKey();
     if (!settings)
         return;
     try {
-        settings->WriteString(RemoteKeys::Section, RemoteKeys::Key, options.key);
+        KeepRemoteKey(keyPath, options.key);
     } catch (const ESettingsWriteError& error) {
         options.problems.push_back(std::string(error.what()) + ": the control key lasts for this run only");
     }
@@ -57,7 +59,7 @@ std::string Host(const QHostAddress& address)
 
 }
 
-TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* settings)
+TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* settings, const QString& keyPath)
 {
     TRemoteOptions options;
     if (settings) {
@@ -74,7 +76,7 @@ TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* s
         }
     }
     if (options.on)
-        ReadKey(options, settings);
+        ReadKey(options, settings, keyPath);
     return options;
 }
 

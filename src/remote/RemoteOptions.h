@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -9,7 +10,6 @@ class TSettingsStore;
 namespace RemoteKeys {
 inline constexpr const char* Section = "remote";
 inline constexpr const char* Port = "port";
-inline constexpr const char* Key = "key";
 }
 
 inline constexpr quint16 DefaultRemotePort = 8123;
@@ -24,9 +24,10 @@ struct TRemoteOptions {
     std::vector<std::string> problems;
 };
 
-// settings may be null (no config.ini). When remote is on, the key is read
-// from config.ini, or made and written there the first time.
-TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* settings);
+// settings may be null (no config.ini). When remote is on and config.ini is
+// in use, the key is read from the file at keyPath, or made and kept there;
+// without config.ini it is made afresh.
+TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* settings, const QString& keyPath);
 
 // The viewer's and the control page's addresses on every non-loopback
 // address of this machine, one per line.

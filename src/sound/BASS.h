@@ -10,17 +10,20 @@ using HSTREAM = std::uint32_t;
 // The only device offered: the system's default output.
 inline constexpr int DefaultOutputDevice = -1;
 
-// Opens the device at freq; window and clsid are accepted and unused. False
-// when no device can be opened, or for another device number.
+// Checks that the default output opens at freq; window and clsid are
+// accepted and unused. False when no device can be opened, or for another
+// device number. From then on the output is open only while a stream sounds,
+// and each open takes the system's default output of that moment.
 bool BASS_Init(int device, std::uint32_t freq, std::uint32_t flags, void* window, const void* clsid);
 
-// Decodes a whole WAV or MP3 file into memory. Only files (mem false, offset
-// and length 0) are served; flags are ignored.
+// Opens a WAV or MP3 file (told by its content) and checks that its first
+// samples decode; the rest is decoded while it plays. Only files (mem false,
+// offset and length 0) are served; flags are ignored.
 HSTREAM BASS_StreamCreateFile(bool mem, const char* file, std::uint64_t offset, std::uint64_t length,
                               std::uint32_t flags);
 
 // Starts the stream; with restart, a stream already sounding starts again from
-// its beginning. Different streams mix.
+// its beginning. Different streams mix. False, silently, when no output opens.
 bool BASS_ChannelPlay(HSTREAM handle, bool restart);
 
 // Stops everything, releases every stream and the device. Handles from before

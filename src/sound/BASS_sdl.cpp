@@ -1,48 +1,172 @@
-// The audio calls over SDL2_mixer: every stream is decoded into memory once
-// and owns one mixer channel, so a restart cuts only its own sound.
+// The audio calls over SDL2's audio output and libsndfile. The device is
+// opened by the first stream that plays and closed once none sounds: SDL
+// runs its audio thread for as long as a device is open, paused or not. Each
+// open takes the system's default output of that moment, so a speaker
+// plugged in or pulled out is followed from the next cue on.
 #include "BASS.h"
+#include "CueStream.h"
+#include "SoundOutput.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <cstddef>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr Uint16 SampleFormat = AUDIO_S16SYS;
-constexpr int Stereo = 2;
-// 1024 frames at 44.1 kHz: a cue sounds within ~25 ms of its call.
+// 1024 frames at 44.1 kHz: a cue reaches the device within ~25 ms of its call.
 constexpr int BufferFrames = 1024;
+// Closing at once could drop what the device still holds of the last cue.
+constexpr int SilentBuffersBeforeClose = 2;
 
-struct TMixer {
-    bool open = false;
+struct TAudio {
+    // A program that ends without BASS_Free must not end on a running thread.
+    ~TAudio() { StopCloser(); }
+
+    void StopCloser()
+    {
+        {
+            std::lock_guard<std::mutex> lock(idleMutex);
+            quitting = true;
+        }
+        idleChanged.notify_one();
+        if (closer.joinable())
+            closer.join();
+    }
+
+    // Held by every call and by the closer; never by the mixing callback.
+    std::mutex mutex;
+    bool initialized = false;
+    int rate = 0;
+    SDL_AudioDeviceID device = 0;
+    TOutputFormat output;
     // Handles only grow, so one from a freed session never names a new stream.
     HSTREAM firstHandle = 1;
-    std::vector<Mix_Chunk*> streams; // streams[i] plays on mixer channel i
+    // Mixed by the callback: changed only under the device's lock.
+    std::vector<std::unique_ptr<TCueStream>> streams;
+    int silentBuffers = 0; // the callback's own
+
+    // The callback tells the closer when everything has gone quiet.
+    std::mutex idleMutex;
+    std::condition_variable idleChanged;
+    bool idle = false;
+    bool quitting = false;
+    std::thread closer;
 };
 
-TMixer mixer;
+TAudio audio;
 
-// The channel of a live stream, or -1.
-int ChannelOf(HSTREAM handle)
+// Locks the mixing callback out while the streams change.
+class TDeviceLock {
+public:
+    TDeviceLock() : device_(audio.device)
+    {
+        if (device_ != 0)
+            SDL_LockAudioDevice(device_);
+    }
+    ~TDeviceLock()
+    {
+        if (device_ != 0)
+            SDL_UnlockAudioDevice(device_);
+    }
+    TDeviceLock(const TDeviceLock&) = delete;
+    TDeviceLock& operator=(const TDeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+bool AnySounding()
 {
-    if (!mixer.open || handle < mixer.firstHandle || handle - mixer.firstHandle >= mixer.streams.size())
-        return -1;
-    return static_cast<int>(handle - mixer.firstHandle);
+    for (const auto& stream : audio.streams) {
+        if (stream->Sounding())
+            return true;
+    }
+    return false;
 }
 
-void CloseSdlAudio()
+void Mix(void*, Uint8* out, int bytes)
 {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_memset(out, 0, static_cast<std::size_t>(bytes)); // signed 16-bit silence
+    for (const auto& stream : audio.streams)
+        stream->MixInto(out, bytes);
+    if (AnySounding()) {
+        audio.silentBuffers = 0;
+        return;
+    }
+    if (++audio.silentBuffers != SilentBuffersBeforeClose)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(audio.idleMutex);
+        audio.idle = true;
+    }
+    audio.idleChanged.notify_one();
+}
+
+bool OpenDevice()
+{
+    SDL_AudioSpec wanted{};
+    wanted.freq = audio.rate;
+    wanted.format = MixFormat;
+    wanted.channels = MixChannels;
+    wanted.samples = BufferFrames;
+    wanted.callback = Mix;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audio.device == 0)
+        return false;
+    audio.output = {obtained.freq, obtained.format, obtained.channels, obtained.samples};
+    audio.silentBuffers = 0;
+    return true;
+}
+
+void CloseDevice()
+{
+    if (audio.device == 0)
+        return;
+    SDL_CloseAudioDevice(audio.device);
+    audio.device = 0;
+}
+
+void CloseWhenIdle()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(audio.idleMutex);
+            audio.idleChanged.wait(lock, [] { return audio.idle || audio.quitting; });
+            if (audio.quitting)
+                return;
+            audio.idle = false;
+        }
+        std::lock_guard<std::mutex> lock(audio.mutex);
+        bool sounding = false;
+        {
+            TDeviceLock deviceLock;
+            sounding = AnySounding();
+        }
+        // A play that came in meanwhile keeps the device.
+        if (!sounding)
+            CloseDevice();
+    }
+}
+
+TCueStream* StreamOf(HSTREAM handle)
+{
+    if (!audio.initialized || handle < audio.firstHandle || handle - audio.firstHandle >= audio.streams.size())
+        return nullptr;
+    return audio.streams[handle - audio.firstHandle].get();
 }
 
 } // namespace
 
 bool BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, const void*)
 {
-    if (mixer.open)
+    std::lock_guard<std::mutex> lock(audio.mutex);
+    if (audio.initialized)
         return true;
     if (device != DefaultOutputDevice)
         return false;
@@ -50,54 +174,81 @@ bool BASS_Init(int device, std::uint32_t freq, std::uint32_t, void*, const void*
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    Mix_Init(MIX_INIT_MP3); // WAV needs no decoder; without MP3 those streams fail alone
-    if (Mix_OpenAudio(static_cast<int>(freq), SampleFormat, Stereo, BufferFrames) != 0) {
-        CloseSdlAudio();
+    // Opened now to learn at start-up, not at the first cue, whether there is
+    // sound. The closer shuts it once it has gone quiet, so that closing (which
+    // waits for SDL's thread) does not hold up the window.
+    audio.rate = static_cast<int>(freq);
+    if (!OpenDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    mixer.open = true;
+    audio.idle = false;
+    audio.quitting = false;
+    audio.closer = std::thread(CloseWhenIdle);
+    audio.initialized = true;
+    SDL_PauseAudioDevice(audio.device, 0);
     return true;
 }
 
 HSTREAM BASS_StreamCreateFile(bool mem, const char* file, std::uint64_t offset, std::uint64_t length,
                               std::uint32_t)
 {
-    if (!mixer.open || mem || offset != 0 || length != 0 || file == nullptr)
+    std::lock_guard<std::mutex> lock(audio.mutex);
+    if (!audio.initialized || mem || offset != 0 || length != 0 || file == nullptr)
         return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV(file);
-    if (chunk == nullptr)
+    std::unique_ptr<TCueStream> stream = TCueStream::Open(file, audio.rate);
+    if (!stream)
         return 0;
-    const int channels = static_cast<int>(mixer.streams.size()) + 1;
-    if (chunk->alen == 0 || Mix_AllocateChannels(channels) != channels) {
-        Mix_FreeChunk(chunk);
-        return 0;
-    }
-    mixer.streams.push_back(chunk);
-    return mixer.firstHandle + static_cast<HSTREAM>(mixer.streams.size() - 1);
+    TDeviceLock deviceLock;
+    audio.streams.push_back(std::move(stream));
+    return audio.firstHandle + static_cast<HSTREAM>(audio.streams.size() - 1);
 }
 
 bool BASS_ChannelPlay(HSTREAM handle, bool restart)
 {
-    const int channel = ChannelOf(handle);
-    if (channel < 0)
+    std::lock_guard<std::mutex> lock(audio.mutex);
+    TCueStream* stream = StreamOf(handle);
+    if (stream == nullptr)
         return false;
-    if (!restart && Mix_Playing(channel))
-        return true;
-    // On a sounding channel this cuts the sound and starts the chunk over.
-    return Mix_PlayChannel(channel, mixer.streams[static_cast<std::size_t>(channel)], 0) == channel;
+    // A device that went away (a pulled USB speaker) makes way for the default.
+    if (audio.device != 0 && SDL_GetAudioDeviceStatus(audio.device) == SDL_AUDIO_STOPPED)
+        CloseDevice();
+    {
+        TDeviceLock deviceLock;
+        if (restart || !stream->Sounding())
+            stream->Restart();
+    }
+    // Unpaused at once: until then SDL's new thread plays silence, a buffer at a time.
+    if (audio.device == 0 && !OpenDevice())
+        return false;
+    SDL_PauseAudioDevice(audio.device, 0);
+    return true;
 }
 
 bool BASS_Free()
 {
-    if (!mixer.open)
-        return false;
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* chunk : mixer.streams)
-        Mix_FreeChunk(chunk);
-    mixer.firstHandle += static_cast<HSTREAM>(mixer.streams.size());
-    mixer.streams.clear();
-    Mix_CloseAudio();
-    CloseSdlAudio();
-    mixer.open = false;
+    {
+        std::lock_guard<std::mutex> lock(audio.mutex);
+        if (!audio.initialized)
+            return false;
+        CloseDevice();
+        audio.firstHandle += static_cast<HSTREAM>(audio.streams.size());
+        audio.streams.clear();
+        audio.initialized = false;
+    }
+    audio.StopCloser();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return true;
+}
+
+TOutputFormat LastOutputFormat()
+{
+    std::lock_guard<std::mutex> lock(audio.mutex);
+    return audio.output;
+}
+
+bool OutputOpen()
+{
+    std::lock_guard<std::mutex> lock(audio.mutex);
+    return audio.device != 0;
 }

@@ -7,10 +7,11 @@
 #include "Cue.h"
 #include "CuePlayer.h"
 
-// Plays the countdown's cues. Open starts the audio device and loads the
+// Plays the countdown's cues. Open checks the audio device and opens the
 // three files by bare name from the current directory; a device that does
 // not start is reported once through showMessage, a missing or broken file
-// only makes its cue silent.
+// only makes its cue silent. Later, a device that fails or goes away only
+// makes cues silent until one opens again.
 class TSoundCues : public TCuePlayer {
 public:
     TSoundCues() = default;

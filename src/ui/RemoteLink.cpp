@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "RemoteKeyFile.h"
 #include "RemoteOptions.h"
 #include "RemoteServer.h"
 #include "SettingsStore.h"
@@ -12,7 +13,7 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
                                                 const std::string& configPath)
 {
     const std::unique_ptr<TSettingsStore> settings = TSettingsStore::Open(configPath);
-    const TRemoteOptions options = ReadRemoteOptions(arguments, settings.get());
+    const TRemoteOptions options = ReadRemoteOptions(arguments, settings.get(), RemoteKeyPath());
     for (const std::string& problem : options.problems)
         std::fprintf(stderr, "kelvo-timer: %s\n", problem.c_str());
     if (!options.on)

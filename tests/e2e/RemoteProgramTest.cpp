@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QImage>
 #include <QJsonValue>
 #include <QTcpServer>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
+#include "Files.h"
 #include "HeadlessChromium.h"
 #include "Processes.h"
 #include "TimerProcess.h"
@@ -72,10 +74,21 @@ std::set<int> ListeningPorts(pid_t pid)
     return ports;
 }
 
-std::string KeyIn(const std::string& config)
+// The program's XDG_CONFIG_HOME: a folder of the test's, never the machine's.
+std::vector<std::string> ConfigHome(const TTempFolder& folder)
 {
-    std::smatch key;
-    return std::regex_search(config, key, std::regex("key=([0-9a-f]{32})")) ? key[1].str() : "";
+    return {"XDG_CONFIG_HOME=" + folder.Path().string()};
+}
+
+// The control key the program keeps there; empty when there is none.
+std::string KeptKey(const TTempFolder& configHome)
+{
+    const std::string bytes = FileBytes(configHome / "kelvo-timer/remote-key");
+    constexpr std::size_t KeyDigits = 32;
+    const bool hexLine = bytes.size() == KeyDigits + 1 && bytes.back() == '\n' &&
+                         std::all_of(bytes.begin(), bytes.end() - 1,
+                                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return hexLine ? bytes.substr(0, KeyDigits) : "";
 }
 
 // The yellow digits' part of the window, as a number that changes with them.
@@ -96,18 +109,26 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
         GTEST_SKIP() << missing;
     NeedApplication();
     TXvfb server(1024, 768);
+    const TTempFolder configHome;
     {
-        TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"));
+        TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false, {},
+                            ConfigHome(configHome));
         ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
         timer.Keys("F1");
         EXPECT_EQ(ListeningPorts(timer.Pid()), std::set<int>{});
-        EXPECT_EQ(timer.ConfigFile(), "[main]\r\ntime=60\r\n");
+        EXPECT_EQ(timer.ConfigBytes(), "[main]\r\ntime=60\r\n");
+        EXPECT_TRUE(std::filesystem::is_empty(configHome.Path()));
     }
     const quint16 port = FreePort();
-    TTimerProcess timer(server.Name(), "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
+    const std::string config = "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n";
+    TTimerProcess timer(server.Name(), config, false, {}, ConfigHome(configHome));
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
     EXPECT_TRUE(PollUntil([&] { return ListeningPorts(timer.Pid()) == std::set<int>{port}; }, 5s));
-    EXPECT_FALSE(KeyIn(timer.ConfigFile()).empty()) << timer.ConfigFile();
+    // The key is the user's own, not in config.ini beside the program.
+    EXPECT_FALSE(KeptKey(configHome).empty());
+    EXPECT_EQ(std::filesystem::status(configHome / "kelvo-timer/remote-key").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(timer.ConfigBytes(), config);
     // The key is printed only with the machine's network addresses; never loopback.
     EXPECT_EQ(timer.Output().find("127.0.0.1"), std::string::npos) << timer.Output();
 }
@@ -121,7 +142,9 @@ TEST(RemoteProgram, APortInUseIsOneLineAndTheTimerRunsOn)
     ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
     const std::string port = std::to_string(taken.serverPort());
     TXvfb server(1024, 768);
-    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false, {"--remote=" + port});
+    const TTempFolder configHome;
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false, {"--remote=" + port},
+                        ConfigHome(configHome));
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
     ASSERT_TRUE(PollUntil([&] { return timer.Output().find("remote control off") != std::string::npos; }, 5s))
         << timer.Output();
@@ -147,11 +170,13 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     TXvfb server(1024, 768);
     const quint16 port = FreePort();
     const std::vector<std::string> remote = {"--remote=" + std::to_string(port)};
+    const TTempFolder configHome;
     std::optional<TTimerProcess> timer;
-    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Exam\r\ntime=5\r\n"), false, remote);
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Exam\r\ntime=5\r\n"), false, remote,
+                  ConfigHome(configHome));
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
-    const std::string key = KeyIn(timer->ConfigFile());
-    ASSERT_FALSE(key.empty()) << timer->ConfigFile();
+    ASSERT_TRUE(PollUntil([&] { return !KeptKey(configHome).empty(); }, 5s)) << timer->Output();
+    const std::string key = KeptKey(configHome);
 
     const QString site = QStringLiteral("http://127.0.0.1:%1").arg(port);
     THeadlessChromium chromium(site + QStringLiteral("/"));
@@ -201,10 +226,12 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
 
     // The timer goes and comes back: the page finds it again by itself.
     timer.reset();
-    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\n"), false, remote);
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\n"), false, remote, ConfigHome(configHome));
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
     EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Again"); }, 10s));
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
+    // Its control address is the same as before.
+    EXPECT_EQ(KeptKey(configHome), key);
 }
 
 } // namespace

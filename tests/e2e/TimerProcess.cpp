@@ -36,7 +36,8 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
         "KDE_FULL_SESSION=",    "GNOME_DESKTOP_SESSION_ID="};
     if (recordSound) {
         environment.push_back("SDL_AUDIODRIVER=disk");
-        environment.push_back("SDL_DISKAUDIOFILE=" + SoundFile());
+        sound_ = std::make_unique<TDiskAudioCapture>(folder_ / "sound.raw");
+        environment.push_back("SDL_DISKAUDIOFILE=" + sound_->Path().string());
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
@@ -129,14 +130,11 @@ std::string TTimerProcess::OpenedPages() const
     return FileBytes(folder_ / "opened-pages");
 }
 
-std::string TTimerProcess::SoundFile() const
+TRecording TTimerProcess::Sound()
 {
-    return (folder_ / "sound.raw").string();
-}
-
-std::string TTimerProcess::ConfigFile() const
-{
-    return FileBytes(folder_ / "config.ini");
+    if (!sound_)
+        throw std::logic_error("the timer was started without recording its sound");
+    return sound_->Recording();
 }
 
 std::string TTimerProcess::Output() const

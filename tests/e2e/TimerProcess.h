@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "DiskAudioCapture.h"
 #include "ProgramFolder.h"
 
 // The real kelvo-timer, run from a folder of its own (with its sounds, its
@@ -14,7 +16,7 @@
 // xdg-open first on PATH records the web pages it opens.
 class TTimerProcess {
 public:
-    // With recordSound, what the program plays goes to a file, not a sound card.
+    // With recordSound, what the program plays is recorded, not sent to a sound card.
     // arguments: the program's command line; environment: NAME=value entries
     // on top of the test's own.
     TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false,
@@ -46,9 +48,9 @@ public:
     // Every address handed to xdg-open so far, one per line.
     std::string OpenedPages() const;
     std::string Output() const;
-    std::string SoundFile() const;
-    std::string ConfigFile() const;
     pid_t Pid() const { return pid_; }
+    // What it played, once it ended.
+    TRecording Sound();
 
 private:
     std::string Xdotool(const std::string& arguments) const;
@@ -56,5 +58,6 @@ private:
     std::string display_;
     TProgramFolder folder_;
     std::string window_;
+    std::unique_ptr<TDiskAudioCapture> sound_;
     pid_t pid_ = 0;
 };

@@ -84,7 +84,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
 
     // Heard: with the last 10 seconds marked, a beep in each of the three
     // ticks (2, 1, 〇), one second apart, and the end chime with the last.
-    const TRecording sound = TRecording::Load(timer.SoundFile());
+    const TRecording sound = timer.Sound();
     const std::vector<int> beeps = sound.OnsetsMilliseconds(BeepHertz, CueLevel);
     ASSERT_EQ(beeps.size(), 3u);
     EXPECT_NEAR(beeps[1] - beeps[0], 1000, CueJitterMilliseconds);
@@ -141,7 +141,7 @@ TEST(Window, AProgramStoppedFor3sEndsOnTimeAndSoundsOnlyTheSecondsItShows)
     timer.Keys("Escape");
     ASSERT_TRUE(timer.WaitForExit(10s).has_value());
     // 10, 9, 8, then 5 at once after the stop, 4, 3, 2, 1 and 〇: one beep each.
-    const TRecording sound = TRecording::Load(timer.SoundFile());
+    const TRecording sound = timer.Sound();
     EXPECT_EQ(sound.OnsetsMilliseconds(BeepHertz, CueLevel).size(), 9u);
     EXPECT_FALSE(sound.OnsetsMilliseconds(ChimeHertz, CueLevel).empty());
 }

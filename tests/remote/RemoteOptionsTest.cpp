@@ -1,8 +1,9 @@
-// Turning remote on, and the control key kept in config.ini.
+// Turning remote on, and the control key kept in a file of the user's own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -11,6 +12,9 @@
 #include "RemoteKey.h"
 #include "RemoteOptions.h"
 #include "SettingsStore.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,7 +57,8 @@ TEST(RemoteOptions, TheSwitchAndThePortInConfigIni)
         if (c.config)
             std::ofstream(path, std::ios::binary) << c.config;
         const std::unique_ptr<TSettingsStore> settings = TSettingsStore::Open(path.string());
-        const TRemoteOptions options = ReadRemoteOptions(c.arguments, settings.get());
+        const TRemoteOptions options = ReadRemoteOptions(c.arguments, settings.get(),
+                                                         QString::fromStdString((folder / "remote-key").string()));
         const std::string what = (c.config ? c.config : "-") + c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(options.on, c.on) << what;
         if (c.on) {
@@ -66,13 +71,16 @@ TEST(RemoteOptions, TheSwitchAndThePortInConfigIni)
 
 TEST(RemoteOptions, WithoutConfigIniTheKeyIsFreshEachStart)
 {
+    TTempFolder folder;
+    const QString keyPath = QString::fromStdString((folder / "remote-key").string());
     std::set<std::string> keys;
     for (int i = 0; i < 20; ++i) {
-        const TRemoteOptions options = ReadRemoteOptions(Arguments({"--remote"}), nullptr);
+        const TRemoteOptions options = ReadRemoteOptions(Arguments({"--remote"}), nullptr, keyPath);
         EXPECT_TRUE(IsRemoteKey(options.key)) << options.key;
         keys.insert(options.key);
     }
     EXPECT_EQ(keys.size(), 20u);
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
 }
 
 TEST(RemoteKey, ComparesWholeKeysOnly)
@@ -89,24 +97,58 @@ TEST(RemoteKey, ComparesWholeKeysOnly)
     EXPECT_FALSE(IsRemoteKey("00112233445566778899AABBCCDDEEFF"));
 }
 
-// The key's file rules, as root and as an ordinary user.
+// The key's file rules, as root and as an ordinary user whose home is a
+// folder of their own.
 class RemoteKeyFile : public ::testing::TestWithParam<bool> {
 protected:
-    RemoteKeyFile() { fs::permissions(folder_.Path(), fs::perms::all); }
+    static constexpr uid_t Nobody = 65534;
 
+    RemoteKeyFile()
+    {
+        fs::permissions(folder_.Path(), fs::perms::all);
+        if (GetParam()) {
+            EXPECT_EQ(chown(home_.Path().c_str(), Nobody, Nobody), 0);
+        }
+    }
+
+    uid_t User() const { return GetParam() ? Nobody : 0; }
+    uid_t OtherUser() const { return GetParam() ? 0 : Nobody; }
     std::string Path() const { return (folder_ / "config.ini").string(); }
+    const fs::path& Home() const { return home_.Path(); }
+    fs::path KeyFolder() const { return home_ / ".config/kelvo-timer"; }
+    fs::path KeyPath() const { return KeyFolder() / "remote-key"; }
 
-    void WriteConfig(const std::string& bytes, fs::perms mode)
+    void WriteConfig(const std::string& bytes, fs::perms mode = fs::perms::all)
     {
         std::ofstream(Path(), std::ios::binary) << bytes;
         fs::permissions(Path(), mode);
     }
 
-    // The tool's output lines: "on port key", then the problems.
-    std::vector<std::string> Run(const std::string& arguments, const std::string& shellPrefix = "")
+    // A key file as an earlier run, or something else, left it.
+    void WriteKeyFile(const std::string& bytes, mode_t mode, uid_t owner)
+    {
+        WriteFolder(home_ / ".config", 0700);
+        WriteFolder(KeyFolder(), 0700);
+        std::ofstream(KeyPath(), std::ios::binary) << bytes;
+        ASSERT_EQ(chmod(KeyPath().c_str(), mode), 0);
+        ASSERT_EQ(chown(KeyPath().c_str(), owner, owner), 0);
+    }
+
+    void WriteFolder(const fs::path& path, mode_t mode)
+    {
+        fs::create_directories(path);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(chown(path.c_str(), User(), User()), 0);
+    }
+
+    // The tool's output lines: "on port key", then the problems. The user's
+    // configuration folder is HOME/.config unless environment says otherwise.
+    std::vector<std::string> Run(const std::string& arguments, const std::string& shellPrefix = "",
+                                 const std::string& environment = "XDG_CONFIG_HOME=")
     {
         const std::string asUser = GetParam() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        const std::string tool = KELVO_REMOTE_KEY_TOOL " '" + Path() + "' " + arguments;
+        const std::string tool = "HOME='" + Home().string() + "' " + environment + " " KELVO_REMOTE_KEY_TOOL " '" +
+                                 Path() + "' " + arguments;
         std::istringstream output(RunCommand(asUser + "sh -c \"" + shellPrefix + tool + "\""));
         std::vector<std::string> lines;
         for (std::string line; std::getline(output, line);)
@@ -116,53 +158,168 @@ protected:
 
 private:
     TTempFolder folder_;
+    TTempFolder home_;
 };
 
-TEST_P(RemoteKeyFile, IsMadeOnceAndKeptBesideTheOtherSections)
+struct TOnDisk {
+    mode_t mode = 0;
+    uid_t owner = 0;
+};
+
+TOnDisk OnDisk(const fs::path& path)
 {
-    const std::string before = "\xEF\xBB\xBF[main]\r\ntitle=\xC6\xDA\xD6\xD0\r\ntime=300\r\n;note\r\n";
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return {};
+    return {status.st_mode & 07777, status.st_uid};
+}
+
+std::string KeyOf(const std::string& toolLine)
+{
+    return toolLine.substr(toolLine.rfind(' ') + 1);
+}
+
+constexpr const char* OldKey = "00112233445566778899aabbccddeeff";
+
+TEST_P(RemoteKeyFile, IsMadeOwnerOnlyInTheUsersFolderAndKeptThere)
+{
+    // A key line of an earlier version stays in config.ini, unread.
+    const std::string before =
+        "\xEF\xBB\xBF[main]\r\ntitle=\xC6\xDA\xD6\xD0\r\ntime=300\r\n;note\r\n[remote]\r\nkey=" +
+        std::string(OldKey) + "\r\n";
     WriteConfig(before, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                             fs::perms::others_read | fs::perms::others_write);
-    const std::vector<std::string> first = Run("--remote");
+    // With no umask to help, the modes come from the program.
+    const std::vector<std::string> first = Run("--remote", "umask 000; ");
     ASSERT_EQ(first.size(), 1u) << (first.size() > 1 ? first[1] : "");
-    const std::string key = first[0].substr(first[0].rfind(' ') + 1);
+    const std::string key = KeyOf(first[0]);
     ASSERT_TRUE(IsRemoteKey(key)) << first[0];
-    EXPECT_EQ(FileBytes(Path()), before + "[remote]\r\nkey=" + key + "\r\n");
+    EXPECT_NE(key, OldKey);
+    EXPECT_EQ(FileBytes(KeyPath()), key + "\n");
+    EXPECT_EQ(OnDisk(KeyPath()).mode, 0600u);
+    EXPECT_EQ(OnDisk(KeyPath()).owner, User());
+    for (const fs::path& folder : {Home() / ".config", KeyFolder()}) {
+        EXPECT_EQ(OnDisk(folder).mode, 0700u) << folder;
+        EXPECT_EQ(OnDisk(folder).owner, User()) << folder;
+    }
+    EXPECT_EQ(fs::directory_iterator(KeyFolder())->path(), KeyPath()) << "a temporary file was left";
+    EXPECT_EQ(FileBytes(Path()), before);
 
     // Kept: the next start shows the same control address.
     EXPECT_EQ(Run("--remote=9000"), std::vector<std::string>{"1 9000 " + key});
-    EXPECT_EQ(FileBytes(Path()), before + "[remote]\r\nkey=" + key + "\r\n");
+    EXPECT_EQ(FileBytes(KeyPath()), key + "\n");
+    EXPECT_EQ(FileBytes(Path()), before);
 }
 
-TEST_P(RemoteKeyFile, ABrokenKeyIsReplaced)
+TEST_P(RemoteKeyFile, FollowsXdgConfigHomeAndLeavesTheModeOfAFolderThatWasThere)
 {
-    WriteConfig("[remote]\r\nkey=short\r\nport=9003\r\n", fs::perms::all);
-    const std::vector<std::string> lines = Run("");
-    ASSERT_EQ(lines.size(), 1u);
-    ASSERT_EQ(lines[0].substr(0, 7), "1 9003 ");
-    EXPECT_TRUE(IsRemoteKey(lines[0].substr(7)));
-    EXPECT_EQ(FileBytes(Path()), "[remote]\r\nkey=" + lines[0].substr(7) + "\r\nport=9003\r\n");
+    WriteConfig("[remote]\r\nport=9005\r\n");
+    const fs::path configHome = Home() / "elsewhere";
+    WriteFolder(configHome / "kelvo-timer", 0755);
+    WriteFolder(configHome, 0755);
+    const std::vector<std::string> lines = Run("", "umask 000; ", "XDG_CONFIG_HOME='" + configHome.string() + "'");
+    ASSERT_EQ(lines.size(), 1u) << (lines.size() > 1 ? lines[1] : "");
+    const fs::path keyPath = configHome / "kelvo-timer/remote-key";
+    EXPECT_EQ(FileBytes(keyPath), KeyOf(lines[0]) + "\n");
+    EXPECT_EQ(OnDisk(keyPath).mode, 0600u);
+    EXPECT_EQ(OnDisk(configHome / "kelvo-timer").mode, 0755u);
+    EXPECT_FALSE(fs::exists(Home() / ".config"));
 }
 
-TEST_P(RemoteKeyFile, AFailedWriteLeavesTheFileAndKeepsTheKeyForTheRun)
+TEST_P(RemoteKeyFile, AKeyFileAnyoneElseMayOpenIsReplaced)
+{
+    const std::string oldKey = OldKey;
+    const struct {
+        const char* what;
+        std::string bytes;
+        mode_t mode;
+        bool others; // owned by the other user
+        bool kept;
+    } cases[] = {
+        {"own, owner-only", oldKey + "\r\n", 0600, false, true},
+        {"own, read-only", oldKey, 0400, false, true},
+        {"world-readable", oldKey + "\n", 0644, false, false},
+        {"group-readable", oldKey + "\n", 0640, false, false},
+        {"world-readable only", oldKey + "\n", 0604, false, false},
+        {"group-writable", oldKey + "\n", 0620, false, false},
+        {"another user's", oldKey + "\n", 0600, true, false},
+        {"broken", "0011\n", 0600, false, false},
+    };
+    WriteConfig("[remote]\r\nport=9003\r\n");
+    for (const auto& c : cases) {
+        WriteKeyFile(c.bytes, c.mode, c.others ? OtherUser() : User());
+        const std::vector<std::string> lines = Run("");
+        ASSERT_EQ(lines.size(), 1u) << c.what << ": " << (lines.size() > 1 ? lines[1] : "");
+        const std::string key = KeyOf(lines[0]);
+        EXPECT_EQ(lines[0], "1 9003 " + key) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(key, oldKey) << c.what;
+            EXPECT_EQ(FileBytes(KeyPath()), c.bytes) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(IsRemoteKey(key)) << c.what;
+        EXPECT_NE(key, oldKey) << c.what;
+        EXPECT_EQ(FileBytes(KeyPath()), key + "\n") << c.what;
+        EXPECT_EQ(OnDisk(KeyPath()).mode, 0600u) << c.what;
+        EXPECT_EQ(OnDisk(KeyPath()).owner, User()) << c.what;
+        EXPECT_EQ(FileBytes(Path()), "[remote]\r\nport=9003\r\n") << c.what;
+    }
+}
+
+TEST_P(RemoteKeyFile, AKeyThatCannotBeKeptLastsForTheRun)
 {
     const std::string config = "[remote]\r\nport=9004\r\n";
-    WriteConfig(config, fs::perms::all);
-    // As on a full disk; root is refused too.
-    const std::vector<std::string> lines = Run("", "trap '' XFSZ; ulimit -f 0; exec ");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].substr(0, 7), "1 9004 ");
-    EXPECT_TRUE(IsRemoteKey(lines[0].substr(7)));
-    EXPECT_NE(lines[1].find("for this run only"), std::string::npos) << lines[1];
-    EXPECT_EQ(FileBytes(Path()), config);
+    WriteConfig(config);
+    const struct {
+        const char* what;
+        std::function<void()> block;
+        const char* shellPrefix;
+        std::function<bool()> leftAsItWas;
+    } cases[] = {
+        // As on a full disk; root is refused too. No byte of the key lands.
+        {"full disk", [] {}, "trap '' XFSZ; ulimit -f 0; ", [&] { return FileBytes(KeyPath()).empty(); }},
+        {"a file in the folder's place",
+         [&] {
+             WriteFolder(Home() / ".config", 0700);
+             std::ofstream(KeyFolder()) << "mine";
+         },
+         "", [&] { return FileBytes(KeyFolder()) == "mine"; }},
+        {"a folder in the file's place", [&] { WriteFolder(KeyPath(), 0700); }, "",
+         [&] { return fs::is_empty(KeyPath()); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Home() / ".config");
+        c.block();
+        const std::vector<std::string> lines = Run("", c.shellPrefix);
+        ASSERT_EQ(lines.size(), 2u) << c.what;
+        const std::string key = KeyOf(lines[0]);
+        EXPECT_EQ(lines[0], "1 9004 " + key) << c.what;
+        EXPECT_TRUE(IsRemoteKey(key)) << c.what;
+        EXPECT_EQ(lines[1],
+                  "Unable to write to " + KeyPath().string() + ": the control key lasts for this run only")
+            << c.what;
+        EXPECT_TRUE(c.leftAsItWas()) << c.what;
+        EXPECT_EQ(FileBytes(Path()), config) << c.what;
+    }
 }
 
-TEST_P(RemoteKeyFile, OffMeansNoKeyWritten)
+TEST_P(RemoteKeyFile, NothingIsKeptWhenRemoteIsOffOrConfigIniMissing)
 {
     const std::string config = "[main]\r\ntime=60\r\n";
-    WriteConfig(config, fs::perms::all);
+    WriteConfig(config);
     EXPECT_EQ(Run("").at(0), "0 8123 ");
     EXPECT_EQ(FileBytes(Path()), config);
+    EXPECT_TRUE(fs::is_empty(Home()));
+
+    fs::remove(Path());
+    const std::vector<std::string> first = Run("--remote");
+    const std::vector<std::string> second = Run("--remote");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(IsRemoteKey(KeyOf(first[0])));
+    EXPECT_NE(KeyOf(first[0]), KeyOf(second[0]));
+    EXPECT_TRUE(fs::is_empty(Home()));
+    EXPECT_FALSE(fs::exists(Path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsAUser, RemoteKeyFile, ::testing::Values(false, true),

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -12,6 +16,9 @@
 
 #include "DiskAudioTest.h"
 #include "Files.h"
+#include "ProcessAudit.h"
+#include "Processes.h"
+#include "SoundOutput.h"
 #include "TestFiles.h"
 
 namespace {
@@ -27,6 +34,9 @@ constexpr int SecondPlayAfter = 100;
 
 constexpr int BufferFramesAtMost = 1024;
 
+// More streams than the 8 channels a mixer usually starts with.
+constexpr int ManyStreams = 9;
+
 } // namespace
 
 using AudioOutput = DiskAudioTest;
@@ -34,21 +44,13 @@ using AudioOutput = DiskAudioTest;
 TEST_F(AudioOutput, OpensTheDefaultDeviceInTheAskedFormat)
 {
     ASSERT_TRUE(OpenDevice());
-    int rate = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-    EXPECT_EQ(rate, OutputRate);
-    EXPECT_EQ(format, AUDIO_S16SYS);
-    EXPECT_EQ(channels, OutputChannels);
+    const TOutputFormat output = LastOutputFormat();
+    EXPECT_EQ(output.rate, OutputRate);
+    EXPECT_EQ(output.format, AUDIO_S16SYS);
+    EXPECT_EQ(output.channels, OutputChannels);
 
     // The mixer fills one device buffer a call: its size bounds how late a cue sounds.
-    std::atomic<int> bufferBytes{0};
-    Mix_SetPostMix([](void* bytes, Uint8*, int length) { *static_cast<std::atomic<int>*>(bytes) = length; },
-                   &bufferBytes);
-    Wait(100);
-    Mix_SetPostMix(nullptr, nullptr);
-    const int bufferFrames = bufferBytes / static_cast<int>(OutputChannels * sizeof(Sint16));
+    const int bufferFrames = output.bufferFrames;
     EXPECT_GT(bufferFrames, 0);
     EXPECT_LE(bufferFrames, BufferFramesAtMost);
     RecordProperty("BufferFrames", bufferFrames);
@@ -102,7 +104,7 @@ TEST_F(AudioOutput, StreamsBeyondTheMixersDefaultChannelsPlay)
     WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
     ASSERT_TRUE(OpenDevice());
     HSTREAM last = 0;
-    for (int stream = 0; stream <= MIX_CHANNELS; ++stream)
+    for (int stream = 0; stream < ManyStreams; ++stream)
         last = OpenStream(folder_ / "tone.wav");
     ASSERT_NE(last, 0u);
     EXPECT_TRUE(BASS_ChannelPlay(last, true));
@@ -164,7 +166,8 @@ TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
     WriteToneWav(folder_ / "no-samples.wav", {});
 
     ASSERT_TRUE(OpenDevice());
-    for (const char* name : {"missing.wav", "empty.mp3", "noise.mp3", "cut.mp3", "no-samples.wav"}) {
+    std::filesystem::create_directory(folder_ / "folder.wav");
+    for (const char* name : {"missing.wav", "empty.mp3", "noise.mp3", "cut.mp3", "no-samples.wav", "folder.wav"}) {
         SCOPED_TRACE(name);
         const HSTREAM stream = OpenStream(folder_ / name);
         EXPECT_EQ(stream, 0u);
@@ -172,6 +175,40 @@ TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
     }
     Wait(50);
     EXPECT_EQ(Recorded().Peak(), 0.0);
+}
+
+// Run in a child that drops to nobody before SDL starts: root reads any file.
+// No fixture threads yet, so the fork is safe.
+TEST(AudioFilePermissions, AFileTheUserMayNotReadGivesNoStream)
+{
+    TTempFolder folder;
+    WriteToneWav(folder / "readable.wav", {{1000, 100}});
+    WriteToneWav(folder / "unreadable.wav", {{1000, 100}});
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder / "readable.wav", std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(folder / "unreadable.wav", std::filesystem::perms::owner_write);
+    constexpr uid_t Nobody = 65534;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(10);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!BASS_Init(DefaultOutputDevice, OutputRate, 0, nullptr, nullptr))
+            _exit(11);
+        const bool readableOpens = BASS_StreamCreateFile(false, (folder / "readable.wav").c_str(), 0, 0, 0) != 0;
+        const bool unreadableOpens =
+            BASS_StreamCreateFile(false, (folder / "unreadable.wav").c_str(), 0, 0, 0) != 0;
+        BASS_Free();
+        _exit((readableOpens ? 0 : 1) + (unreadableOpens ? 2 : 0));
+    }
+    const std::optional<int> status = WaitForExit(child, std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    // 0: the readable file opened and the other did not.
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 TEST_F(AudioFiles, OnlyWholeFilesOnTheDefaultDeviceAreServed)
@@ -222,4 +259,43 @@ TEST_F(AudioLifetime, MissingDeviceFailsInitAndEveryStream)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(OpenStream(folder_ / "tone.wav"), 0u);
     EXPECT_FALSE(BASS_Free());
+}
+
+using AudioSilence = DiskAudioTest;
+
+TEST_F(AudioSilence, NoAudioThreadRunsWhileNoStreamSounds)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(stream, 0u);
+    // The start-up check closes as soon as it has played out its silence.
+    EXPECT_TRUE(PollUntil([] { return !OutputOpen() && SdlAudioThreads() == 0; }, std::chrono::seconds(2)));
+
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    EXPECT_TRUE(OutputOpen());
+    // The thread names itself once it runs.
+    EXPECT_TRUE(PollUntil([] { return SdlAudioThreads() == 1; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(PollUntil([] { return !OutputOpen() && SdlAudioThreads() == 0; }, std::chrono::seconds(2)));
+}
+
+TEST_F(AudioSilence, ACueAfterSilenceSoundsAtItsTime)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 100}});
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(stream, 0u);
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    ASSERT_TRUE(PollUntil([] { return !OutputOpen(); }, std::chrono::seconds(2)));
+    Wait(300);
+    const auto second = std::chrono::steady_clock::now();
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    Wait(200);
+
+    // Two tones as far apart as the calls, the closed spell kept as silence.
+    const std::vector<int> onsets = Recorded().OnsetsMilliseconds(1000, ToneLevel / 2);
+    ASSERT_EQ(onsets.size(), 2u);
+    const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(second - first).count();
+    EXPECT_NEAR(onsets[1] - onsets[0], apart, 30);
 }

@@ -16,12 +16,14 @@ constexpr const char* OutputFileName = "output.raw";
 void DiskAudioTest::SetUp()
 {
     setenv(DriverVariable, "disk", 1);
-    setenv(OutputFileVariable, (folder_ / OutputFileName).c_str(), 1);
+    capture_.emplace(folder_ / OutputFileName);
+    setenv(OutputFileVariable, capture_->Path().c_str(), 1);
 }
 
 void DiskAudioTest::TearDown()
 {
     BASS_Free();
+    capture_.reset();
     unsetenv(DriverVariable);
     unsetenv(OutputFileVariable);
 }
@@ -46,8 +48,8 @@ void DiskAudioTest::Wait(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-TRecording DiskAudioTest::Recorded() const
+TRecording DiskAudioTest::Recorded()
 {
     BASS_Free();
-    return TRecording::Load(folder_ / OutputFileName);
+    return capture_->Recording();
 }

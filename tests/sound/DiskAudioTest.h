@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "BASS.h"
+#include "DiskAudioCapture.h"
 #include "Files.h"
 #include "Recording.h"
 
-// Sends SDL's output to a file in a temp folder instead of a sound card, so
+// Sends SDL's output to a pipe in a temp folder instead of a sound card, so
 // a test hears what the mixer really played.
 class DiskAudioTest : public ::testing::Test {
 protected:
@@ -22,8 +24,9 @@ protected:
     static void UseMissingDriver();
     // Lets the mixer play on in real time.
     static void Wait(int milliseconds);
-    // Frees the device, which completes the file, and reads it.
-    TRecording Recorded() const;
+    // Frees the device, which completes the output, and reads it.
+    TRecording Recorded();
 
     TTempFolder folder_;
+    std::optional<TDiskAudioCapture> capture_;
 };

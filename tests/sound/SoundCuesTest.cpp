@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DiskAudioTest.h"
+#include "Files.h"
+#include "ProcessAudit.h"
 #include "SoundCues.h"
 #include "TestFiles.h"
 
@@ -138,4 +140,38 @@ TEST_F(SoundCuesTest, DestructorReleasesTheDevice)
         ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+namespace {
+
+constexpr double LongStartHertz = 700;
+constexpr double LongRestHertz = 1100;
+constexpr int HourSeconds = 3600;
+// An hour decoded whole would be 600 MiB at the output's rate.
+constexpr long PeakGrowthKiBAtMost = 20 * 1024;
+
+} // namespace
+
+TEST_F(SoundCuesTest, AnHourLongEndCueTakesNoMoreMemoryAndReplaysFromItsStart)
+{
+    WriteCueFiles(folder_.Path());
+    // Low rate: an hour is a few MB and written in a blink.
+    WriteLongMp3(folder_ / "3.mp3", {{LongStartHertz, 200}, {LongRestHertz, 9800}}, {{LongRestHertz, 10000}}, 8000,
+                 HourSeconds);
+    ResetPeakResident();
+    const long before = StatusKiB("VmRSS");
+    ASSERT_GT(before, 0);
+
+    TSoundCues cues;
+    Open(cues);
+    cues.Play(TCue::EndCue);
+    Wait(800);
+    cues.Play(TCue::EndCue);
+    Wait(800);
+    EXPECT_LT(StatusKiB("VmHWM") - before, PeakGrowthKiBAtMost);
+    cues.Close();
+
+    EXPECT_EQ(Recorded().TonesInTurn({LongStartHertz, LongRestHertz}),
+              (std::vector<double>{LongStartHertz, LongRestHertz, LongStartHertz, LongRestHertz}));
+    EXPECT_TRUE(messages_.empty());
 }

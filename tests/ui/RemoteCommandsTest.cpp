@@ -10,6 +10,7 @@
 #include "FormFixture.h"
 #include "RemoteLink.h"
 #include "RemoteServer.h"
+#include "TickTimer.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using RemoteWindow = FormFixture;
 
 bool Ticking(TForm1& form)
 {
-    return form.findChild<QTimer*>(QStringLiteral("tmr1"))->isActive();
+    return form.findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive();
 }
 
 TEST_F(RemoteWindow, CommandsRunTheWindowsHandlers)
@@ -55,16 +56,18 @@ TEST_F(RemoteWindow, ErrorsComeBackAsTheBoxsTextWithNoBox)
     EXPECT_EQ(remote.ApplySeconds("12x"), "'12x' is not a valid integer value.");
     EXPECT_FALSE(Ticking(*form));
     EXPECT_EQ(ConfigFile(), "[main]\r\ntime=abc\r\n");
+    EXPECT_TRUE(dialogs.errors.empty());
+
+    // The keys still show their box.
+    Key(Qt::Key_F1);
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    dialogs.errors.clear();
 
     std::filesystem::remove(ConfigPath());
     std::filesystem::create_directory(ConfigPath());
     EXPECT_EQ(remote.ApplyChoice("倒计时30秒"), "Unable to write to " + ConfigPath().string() + ".");
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(dialogs.inputs.empty());
-
-    // The keys still show their box.
-    Key(Qt::Key_F1);
-    EXPECT_EQ(dialogs.errors.size(), 1u);
 }
 
 TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)

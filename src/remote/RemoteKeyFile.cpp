@@ -1,0 +1,44 @@
+#include "RemoteKeyFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "PrivateFiles.h"
+#include "RemoteKey.h"
+#include "SettingsStore.h"
+
+namespace {
+// A key and a line end, with room for blanks an editor may add.
+constexpr qint64 MaxKeyFileBytes = 256;
+}
+
+QString RemoteKeyPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/remote-key");
+}
+
+std::string ReadKeptRemoteKey(const QString& path)
+{
+    if (!IsPrivateFile(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::string key = file.read(MaxKeyFileBytes).trimmed().toStdString();
+    return IsRemoteKey(key) ? key : std::string();
+}
+
+void KeepRemoteKey(const QString& path, const std::string& key)
+{
+    const QByteArray bytes = QByteArray::fromStdString(key + '\n');
+    QSaveFile file(path);
+    // Qt 6.4's commit() takes a failed flush (a full disk) for success.
+    const bool kept = MakePrivateFolder(QFileInfo(path).absolutePath()) && PreparePrivateFile(path) &&
+                      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+                      file.commit();
+    if (!kept)
+        throw ESettingsWriteError(QDir::toNativeSeparators(path).toStdString());
+}
