@@ -3,7 +3,8 @@
 #include "NullDisplay.h"
 
 TBenchWindow::TBenchWindow(const std::string& configPath)
-    : display_(CreateNullDisplay()), screenModes_(*display_), form_({dialogs_, cues_, screenModes_, configPath})
+    : display_(CreateNullDisplay()), screenModes_(*display_, noGuard_),
+      form_({dialogs_, cues_, screenModes_, configPath})
 {
     dialogs_.SetOwner(&form_);
     form_.showMaximized();

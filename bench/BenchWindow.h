@@ -21,6 +21,7 @@ private:
     TQtDialogs dialogs_;
     TSoundCues cues_;
     std::unique_ptr<TDisplay> display_;
+    TNullRestoreGuard noGuard_;
     TScreenModeSwitcher screenModes_;
     TForm1 form_;
 };

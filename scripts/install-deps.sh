@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config googletest libgtest-dev
   qt6-base-dev libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev
   qt6-httpserver-dev qt6-websockets-dev
+  # style checks run by the test command
+  clang-format clang-tidy
   # run
   qt6-qpa-plugins fonts-noto-cjk
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer

@@ -38,9 +38,3 @@ std::int32_t ParseInteger(const std::string& text)
         return *value;
     throw EConvertError(text);
 }
-
-void TWholeNumberField::Update(const std::string& text)
-{
-    if (const auto value = TryParseInteger(text))
-        value_ = *value;
-}

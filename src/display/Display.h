@@ -56,5 +56,6 @@ public:
     virtual std::uint32_t ScreenWidth() = 0;
 };
 
-// The display of this session: X11, Win32 or none (e.g. under Wayland).
+// The display of this session: X11, Win32 or the null display (e.g. under
+// Wayland). Chosen in DisplayLoader.cpp.
 std::unique_ptr<TDisplay> CreateDisplay();

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "Display.h"
+#include "Win32Display.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<TDisplay> CreateDisplay()
+std::unique_ptr<TDisplay> OpenWin32Display()
 {
     return std::make_unique<TWin32Display>();
 }

@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
+#include "DisplayLoader.h"
 #include "ScreenModeSwitcher.h"
-#include "X11Display.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
 
     // Connected only now: a connection held while waiting would keep a
     // server that resets when its last client leaves from doing so.
-    const auto display = OpenX11Display();
+    const auto display = OpenSessionDisplay();
     if (!display)
         return NoDisplay;
     TDevMode record;

@@ -13,6 +13,13 @@ public:
     virtual void Disarm() = 0;
 };
 
-// The guard of this platform, or null where the platform has none. An
-// armed guard that is destroyed without Disarm() restores the mode.
+// The guard where the platform has none: nothing outlives the program.
+class TNullRestoreGuard final : public TRestoreGuard {
+public:
+    void Arm(const TScreenCaps&) override {}
+    void Disarm() override {}
+};
+
+// The guard of this platform. An armed guard that is destroyed without
+// Disarm() restores the mode.
 std::unique_ptr<TRestoreGuard> CreateRestoreGuard();

@@ -23,7 +23,7 @@ void RestoreMode(TDisplay& display, TDevMode& record, const TScreenCaps& mode)
     ApplyWholeMode(display, record, mode);
 }
 
-TScreenModeSwitcher::TScreenModeSwitcher(TDisplay& display, TRestoreGuard* guard)
+TScreenModeSwitcher::TScreenModeSwitcher(TDisplay& display, TRestoreGuard& guard)
     : display_(display), guard_(guard)
 {
 }
@@ -39,12 +39,11 @@ void TScreenModeSwitcher::SwitchAtStart()
         return;
     saved_ = display_.CurrentCaps();
     // Armed first: a kill right after the switch must still find a guard.
-    if (guard_)
-        guard_->Arm(saved_);
+    guard_.Arm(saved_);
     const auto result = ApplyWholeMode(display_, startRecord_, {StartWidth, StartHeight, saved_.refresh});
     // A refused switch left the screen as it was: nothing to guard.
-    if (guard_ && result != ChangeResults::Successful)
-        guard_->Disarm();
+    if (result != ChangeResults::Successful)
+        guard_.Disarm();
 }
 
 void TScreenModeSwitcher::RestoreAtExit()
@@ -53,8 +52,7 @@ void TScreenModeSwitcher::RestoreAtExit()
     if (!switchedAtStart_ || !HasSavedMode())
         return;
     RestoreMode(display_, startRecord_, saved_);
-    if (guard_)
-        guard_->Disarm();
+    guard_.Disarm();
 }
 
 bool TScreenModeSwitcher::SetResolution(std::uint16_t width, std::uint16_t height)

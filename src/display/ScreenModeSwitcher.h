@@ -10,7 +10,7 @@
 // resolution menu.
 class TScreenModeSwitcher {
 public:
-    explicit TScreenModeSwitcher(TDisplay& display, TRestoreGuard* guard = nullptr);
+    TScreenModeSwitcher(TDisplay& display, TRestoreGuard& guard);
 
     void SwitchAtStart();
     void RestoreAtExit();
@@ -23,7 +23,7 @@ private:
     bool HasSavedMode() const;
 
     TDisplay& display_;
-    TRestoreGuard* guard_;
+    TRestoreGuard& guard_;
     bool switchedAtStart_ = false;
     TScreenCaps saved_;
     TDevMode startRecord_;

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 16 * 1024;
+constexpr std::size_t ChunkBytes = std::size_t{16} * 1024;
 
 } // namespace
 

@@ -27,7 +27,7 @@ class TSettingsStore {
 public:
     // A config.ini larger than this is unreadable: reads give the default
     // and writes are refused, so a stray huge file costs no memory.
-    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t MaxFileBytes = std::size_t{1024} * 1024;
 
     // "config.ini" in the directory of the running executable.
     static std::string DefaultPath();

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "AppTexts.h"
 #include "DesignFonts.h"
 #include "DurationChoices.h"
 #include "WindowLook.h"
@@ -60,29 +61,30 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     WindowLook::SetTextColor(this, Qt::black);
     setAutoFillBackground(true);
 
-    pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), "倒计时选项设定");
+    QLabel* pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), AppTexts::OptionsCaption);
     pnl3->setAlignment(Qt::AlignCenter);
     pnl3->setFont(DesignFontPixels(DesignFamilies::Song, HeadingPixels, true));
     WindowLook::SetBackgroundColor(pnl3, HeadingBlue);
 
-    lbl4 = PlaceLabel(this, "lbl4", QRect(28, 57, 96, 12), "请选择倒计时时间");
+    PlaceLabel(this, "lbl4", QRect(28, 57, 96, 12), AppTexts::DurationLabel);
 
     cbb1 = Place<QComboBox>(this, "cbb1", QRect(132, 52, 157, 20));
     for (const TDurationChoice& choice : DurationChoices())
         cbb1->addItem(QString::fromStdString(choice.text));
     cbb1->setCurrentIndex(-1);
 
-    rb1 = PlaceRadio(this, "rb1", QRect(132, 82, 102, 17), "始终声音提示");
-    rb2 = PlaceRadio(this, "rb2", QRect(132, 103, 157, 17), "最后      秒声音提示");
+    rb1 = PlaceRadio(this, "rb1", QRect(132, 82, 102, 17), AppTexts::AlwaysSoundCaption);
+    QRadioButton* rb2 = PlaceRadio(this, "rb2", QRect(132, 103, 157, 17), AppTexts::LastSecondsCaption);
     rb2->setChecked(true);
 
     // Sits inside the blanks of rb2's caption.
-    edt1 = Place<QLineEdit>(this, "edt1", QRect(176, 103, 27, 20));
+    auto* edt1 = Place<QLineEdit>(this, "edt1", QRect(176, 103, 27, 20));
     edt1->setText(QString::number(DesignedThreshold));
+    connect(edt1, &QLineEdit::textChanged, this, &TOptionsPanel::thresholdEdited);
 
-    lbl6 = PlaceLabel(this, "lbl6", QRect(44, 134, 84, 12), "字体大小调节：");
+    PlaceLabel(this, "lbl6", QRect(44, 134, 84, 12), AppTexts::DigitSizeLabel);
 
-    ScrollBar1 = Place<QScrollBar>(this, "ScrollBar1", QRect(132, 131, 157, 17));
+    auto* ScrollBar1 = Place<QScrollBar>(this, "ScrollBar1", QRect(132, 131, 157, 17));
     ScrollBar1->setOrientation(Qt::Horizontal);
     // Reachable with Tab, then moved with the arrow keys.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
@@ -90,9 +92,12 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     ScrollBar1->setValue(DesignedDigitPoints);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TOptionsPanel::digitPointsChanged);
 
-    Button2 = PlaceButton(this, "Button2", QRect(131, 158, 75, 25), "确定");
-    Button3 = PlaceButton(this, "Button3", QRect(215, 158, 75, 25), "取消");
+    QPushButton* Button2 = PlaceButton(this, "Button2", QRect(131, 158, 75, 25), AppTexts::ApplyCaption);
+    QPushButton* Button3 = PlaceButton(this, "Button3", QRect(215, 158, 75, 25), AppTexts::CancelCaption);
+    connect(Button2, &QPushButton::clicked, this, &TOptionsPanel::applyClicked);
+    connect(Button3, &QPushButton::clicked, this, &TOptionsPanel::cancelClicked);
 
     setTabOrder(cbb1, rb1);
     setTabOrder(rb1, rb2);
@@ -100,4 +105,14 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, ScrollBar1);
     setTabOrder(ScrollBar1, edt1);
+}
+
+QString TOptionsPanel::ChosenText() const
+{
+    return cbb1->currentText();
+}
+
+bool TOptionsPanel::AlwaysSound() const
+{
+    return rb1->isChecked();
 }

@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<TDisplay> display = CreateDisplay();
     // Outlives the switcher: a guard dropped while armed restores the screen.
     const std::unique_ptr<TRestoreGuard> guard = CreateRestoreGuard();
-    TScreenModeSwitcher screenModes(*display, guard.get());
+    TScreenModeSwitcher screenModes(*display, *guard);
 
     // Outlives the window, so whatever ends the program releases it last.
     const std::unique_ptr<TScreenWakeLock> wakeLock = CreateScreenWakeLock();

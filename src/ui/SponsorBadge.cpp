@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "AppTexts.h"
 #include "DesignFonts.h"
 
 namespace {
@@ -46,6 +47,6 @@ QPixmap SponsorBadgePixmap()
 
     painter.setFont(DesignFontPixels(DesignFamilies::YaHei, 15, true));
     painter.setPen(QColor(255, 235, 150));
-    painter.drawText(QRectF(22, 0, Width - 44, Height), Qt::AlignCenter, QStringLiteral("赞助我们"));
+    painter.drawText(QRectF(22, 0, Width - 44, Height), Qt::AlignCenter, QString::fromUtf8(AppTexts::BadgeWord));
     return badge;
 }

@@ -1,12 +1,10 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <exception>
 
@@ -26,24 +24,12 @@ namespace {
 std::string AboutText()
 {
     const std::string site = WebPages::SiteBase;
-    const char* const lines[] = {
-        "感谢您使用本程序！",
-        "",
-        "",
-        "可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       ",
-        "",
-        "",
-        "Kelvo倒计时器开发组",
-        "电话：暂无",
-        "",
-        "------------------------------------------",
-    };
     std::string text;
-    for (const char* line : lines)
+    for (const char* line : AppTexts::AboutLines)
         text += std::string(line) + "\r\n";
-    text += "论坛：" + site + "\r\n";
-    text += "邮箱：" + site + "/?contact\r\n";
-    text += "在线交流：" + site + "/?chat";
+    text += AppTexts::AboutForum + site + "\r\n";
+    text += AppTexts::AboutMail + site + WebPages::ContactPath + "\r\n";
+    text += AppTexts::AboutChat + site + WebPages::ChatPath;
     return text;
 }
 
@@ -148,7 +134,7 @@ std::int32_t TForm1::Threshold()
 
 bool TForm1::AlwaysSound()
 {
-    return pnl2->rb1->isChecked();
+    return pnl2->AlwaysSound();
 }
 
 std::string TForm1::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
@@ -179,7 +165,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    Guarded([this] { apply_->Apply(pnl2->cbb1->currentText().toStdString()); });
+    Guarded([this] { apply_->Apply(pnl2->ChosenText().toStdString()); });
 }
 
 void TForm1::Button3Click()

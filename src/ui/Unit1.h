@@ -9,9 +9,9 @@
 #include "AnchorLayout.h"
 #include "CountdownView.h"
 #include "DurationChoices.h"
-#include "IntegerText.h"
-#include "TickTimer.h"
 #include "RemoteCommands.h"
+#include "TickTimer.h"
+#include "WholeNumberField.h"
 
 class QAction;
 class QLabel;
@@ -79,40 +79,41 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Building the designed window.
+    // Building the designed window (Unit1Design.cpp, Unit1Menu.cpp).
     void CreateControls();
     void CreateOptionsPanel();
     void CreateMenu();
-    QAction* AddItem(QMenu* menu, const char* name, const char* caption);
+    void AddResolutionItems(QMenu* menu);
     void FormCreate();
 
-    // Events and commands.
-    void FormClose();
-    void FormDestroy();
-    void FormResize();
-    void tmr1Timer();
-    void tmr2Timer();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void N1Click(bool checked);
-    void N3Click();
-    void N4Click();
-    void N5Click();
-    void N6Click();
-    void N8Click();
-    void N10Click(bool checked);
-    void N11Click(bool checked);
-    void ResolutionItemClick(const TResolutionItem& item);
-    void lbl7Click();
-    void lbl3MouseMove();
-    void lbl3MouseLeave();
+    // Events and commands, under the designed names. F1 to F5 are N3, N4,
+    // N5, N1 and N6.
+    void FormClose();                                      // farewell page, sound off
+    void FormDestroy();                                    // screen mode back
+    void FormResize();                                     // places the badge
+    void tmr1Timer();                                      // a tick of the count
+    void tmr2Timer();                                      // hides the badge
+    void Button1Click();                                   // starts the count
+    void Button2Click();                                   // options: applies the chosen duration
+    void Button3Click();                                   // options: cancel
+    void N1Click(bool checked);                            // full screen on/off
+    void N3Click();                                        // start
+    void N4Click();                                        // stop
+    void N5Click();                                        // shows the options panel
+    void N6Click();                                        // about box
+    void N8Click();                                        // quits
+    void N10Click(bool checked);                           // shows/hides the title
+    void N11Click(bool checked);                           // shows/hides the small clock
+    void ResolutionItemClick(const TResolutionItem& item); // a screen mode
+    void lbl7Click();                                      // asks for a new title
+    void lbl3MouseMove();                                  // help line lit, badge shown
+    void lbl3MouseLeave();                                 // help line dark
     void ShowBadgeAndRestartTimer();
-    void img1Click();
-    void ScrollBar1Change(int position);
+    void img1Click();                    // sponsor page
+    void pnl1Resize();                   // stacks digits, rim and hatching
+    void ScrollBar1Change(int position); // digit size
 
     // Runs a handler; an error it raises is shown in the error box.
     void Guarded(const std::function<void()>& handler);

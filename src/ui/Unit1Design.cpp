@@ -1,19 +1,16 @@
-// The window as designed: controls, their looks and places, and the menu.
-#include <QAction>
+// The window as designed: controls, their looks and places, and what
+// each control answers to.
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "AppTexts.h"
 #include "Countdown.h"
 #include "DesignFonts.h"
 #include "DigitsLabel.h"
+#include "EventHooks.h"
 #include "HatchShape.h"
 #include "OptionsPanel.h"
-#include "ResolutionItems.h"
 #include "SponsorBadge.h"
 #include "Unit1.h"
 #include "WindowLook.h"
@@ -104,22 +101,26 @@ void TForm1::CreateControls()
                                    DesignFontPoints(DesignFamilies::Hei, digitPoints, true), WindowLook::Yellow);
     shp1 = new THatchShape(pnl1);
     shp1->setObjectName(QStringLiteral("shp1"));
-    pnl1->installEventFilter(this);
+    OnEvent(pnl1, QEvent::Resize, [this] { pnl1Resize(); });
 
     CreateOptionsPanel();
 
-    Button1 = new QPushButton(QString::fromUtf8(AppTexts::HiddenStartCaption), this);
+    Button1 = new QPushButton(QString::fromUtf8(AppTexts::StartCaption), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(40, 608, 49, 23);
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     for (QWidget* watched : {static_cast<QWidget*>(lbl3), static_cast<QWidget*>(lbl7), static_cast<QWidget*>(lbl2),
-                             static_cast<QWidget*>(shp1)}) {
+                             static_cast<QWidget*>(shp1)})
         watched->setMouseTracking(true);
-        watched->installEventFilter(this);
-    }
-    img1->installEventFilter(this);
+    OnEvent(lbl3, QEvent::MouseMove, [this] { lbl3MouseMove(); });
+    OnEvent(lbl3, QEvent::Leave, [this] { lbl3MouseLeave(); });
+    for (QWidget* wakesBadge :
+         {static_cast<QWidget*>(lbl7), static_cast<QWidget*>(lbl2), static_cast<QWidget*>(shp1)})
+        OnEvent(wakesBadge, QEvent::MouseMove, [this] { ShowBadgeAndRestartTimer(); });
+    OnLeftClick(lbl7, [this] { lbl7Click(); });
+    OnLeftClick(img1, [this] { img1Click(); });
 
     tmr1 = new TTickTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
@@ -134,80 +135,9 @@ void TForm1::CreateOptionsPanel()
     pnl2 = new TOptionsPanel(this);
     pnl2->hide();
     anchors_.Add(pnl2, QRect(344, 241, 329, 202), AnchorLeft | AnchorTop);
-    connect(pnl2->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(pnl2->Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(pnl2->ScrollBar1, &QScrollBar::valueChanged, this, [this](int value) { ScrollBar1Change(value); });
-    connect(pnl2->edt1, &QLineEdit::textChanged, this,
+    connect(pnl2, &TOptionsPanel::applyClicked, this, [this] { Button2Click(); });
+    connect(pnl2, &TOptionsPanel::cancelClicked, this, [this] { Button3Click(); });
+    connect(pnl2, &TOptionsPanel::digitPointsChanged, this, [this](int points) { ScrollBar1Change(points); });
+    connect(pnl2, &TOptionsPanel::thresholdEdited, this,
             [this](const QString& text) { threshold_.Update(text.toStdString()); });
-}
-
-QAction* TForm1::AddItem(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-void TForm1::CreateMenu()
-{
-    pm1 = new QMenu(this);
-    pm1->setObjectName(QStringLiteral("pm1"));
-    pm1->setSeparatorsCollapsible(false);
-
-    struct TCommand {
-        const char* name;
-        const char* caption;
-        Qt::Key shortcut;
-        void (TForm1::*handler)();
-    };
-    const TCommand commands[] = {
-        {"N3", "开始", Qt::Key_F1, &TForm1::N3Click},
-        {"N4", "停止", Qt::Key_F2, &TForm1::N4Click},
-        {"N5", "倒计时选项设定", Qt::Key_F3, &TForm1::N5Click},
-    };
-    for (const TCommand& command : commands) {
-        QAction* item = AddItem(pm1, command.name, command.caption);
-        item->setShortcut(command.shortcut);
-        connect(item, &QAction::triggered, this, [this, handler = command.handler] { (this->*handler)(); });
-    }
-    pm1->addSeparator()->setObjectName(QStringLiteral("N2"));
-
-    QMenu* N9 = pm1->addMenu(QString::fromUtf8("显示隐藏设置"));
-    N9->menuAction()->setObjectName(QStringLiteral("N9"));
-    QAction* N10 = AddItem(N9, "N10", "是否显示标题");
-    QAction* N11 = AddItem(N9, "N11", "是否显示下方小时间");
-    QAction* N12 = AddItem(N9, "N12", "是否显示赞助图标");
-    for (QAction* toggle : {N10, N11, N12}) {
-        toggle->setCheckable(true);
-        toggle->setChecked(true);
-    }
-    connect(N10, &QAction::triggered, this, [this](bool checked) { N10Click(checked); });
-    connect(N11, &QAction::triggered, this, [this](bool checked) { N11Click(checked); });
-    // Shows its check mark but has nothing to switch.
-    connect(N12, &QAction::triggered, N12, [N12] { N12->setChecked(true); });
-
-    N1 = AddItem(pm1, "N1", "全屏幕");
-    N1->setShortcut(Qt::Key_F4);
-    N1->setCheckable(true);
-    connect(N1, &QAction::triggered, this, [this](bool checked) { N1Click(checked); });
-
-    QMenu* N13 = pm1->addMenu(QString::fromUtf8("设置分辨率和刷新率"));
-    N13->menuAction()->setObjectName(QStringLiteral("N13"));
-    N13->setSeparatorsCollapsible(false);
-    for (const TResolutionItem& resolution : ResolutionItems) {
-        if (resolution.separatorBefore)
-            N13->addSeparator()->setObjectName(QStringLiteral("N14"));
-        QAction* item = AddItem(N13, resolution.objectName, resolution.caption);
-        connect(item, &QAction::triggered, this, [this, &resolution] { ResolutionItemClick(resolution); });
-    }
-
-    QAction* N6 = AddItem(pm1, "N6", "关于本程序");
-    N6->setShortcut(Qt::Key_F5);
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    pm1->addSeparator()->setObjectName(QStringLiteral("N7"));
-    QAction* N8 = AddItem(pm1, "N8", "退出程序");
-    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-
-    // The shortcuts work while the menu is closed, whichever control has the focus.
-    addActions(pm1->actions());
 }

@@ -117,3 +117,9 @@ void TForm1::PlaceDigitPanelForScreen()
     else if (screenHeight == 768)
         MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
 }
+
+void TForm1::MovePanel(QWidget* panel, QPoint topLeft)
+{
+    panel->move(topLeft);
+    anchors_.Moved(panel, size());
+}

@@ -38,7 +38,7 @@ std::string TForm1::ApplyChoice(const std::string& choice)
 std::string TForm1::ApplySeconds(const std::string& seconds)
 {
     typedSeconds_ = seconds;
-    const std::string error = ApplyChoice(CustomChoice());
+    std::string error = ApplyChoice(CustomChoice());
     typedSeconds_.reset();
     return error;
 }

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 
     const auto display = CreateDisplay();
     const auto guard = CreateRestoreGuard();
-    TScreenModeSwitcher switcher(*display, guard.get());
+    TScreenModeSwitcher switcher(*display, *guard);
     switcher.SwitchAtStart();
     std::printf("%s\n", switcher.SwitchedAtStart() ? "switched" : "unchanged");
     std::fflush(stdout);

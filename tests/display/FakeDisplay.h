@@ -43,7 +43,7 @@ public:
         }
     };
 
-    explicit TFakeDisplay(TScreenCaps screen) : screen(screen) {}
+    explicit TFakeDisplay(TScreenCaps found) : screen(found) {}
 
     bool QueryMode(int modeNumber, TDevMode& mode) override
     {

@@ -78,6 +78,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TPickCase{"DefaultRateOne", 3, {W | H | F, 1024, 768, 1}, 6},
                     TPickCase{"WidthAloneKeepsHeight", 6, {W, 1024, 0, 0}, 6},
                     TPickCase{"NothingAskedKeepsCurrent", 5, {0, 800, 600, 85}, 5}),
-    [](const testing::TestParamInfo<TPickCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TPickCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_P(StartAndExit, SwitchesAndRestoresAsTheScreenRequires)
     display.firstQueryWorks = c.firstQueryWorks;
     display.applyResult = c.applyResult;
     TFakeRestoreGuard guard;
-    TScreenModeSwitcher switcher(display, &guard);
+    TScreenModeSwitcher switcher(display, guard);
 
     switcher.SwitchAtStart();
     EXPECT_EQ(switcher.SwitchedAtStart(), c.switched);
@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(ScreenModeSwitcher, StartAndExit, testing::Values(
     // The screen kept its mode: the guardian goes at once, exit still restores.
     TStartCase{"SwitchRefused", {1920, 1080, 75}, Readable, ChangeResults::BadMode, Switches,
                {Whole(1024, 768, 75)}, {Whole(1920, 1080, 75)}, {{1920, 1080, 75}}, 2}),
-    [](const testing::TestParamInfo<TStartCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TStartCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST(ScreenModeSwitcher, ArmsTheGuardBeforeItSwitches)
 {
     TFakeDisplay display({1920, 1080, 60});
     TFakeRestoreGuard guard(&display);
-    TScreenModeSwitcher switcher(display, &guard);
+    TScreenModeSwitcher switcher(display, guard);
     switcher.SwitchAtStart();
     ASSERT_EQ(display.applied.size(), 1u);
     EXPECT_EQ(guard.modesAppliedWhenArmed, std::vector<std::size_t>{0});
@@ -89,7 +89,7 @@ TEST(ScreenModeMenu, ItemsAfterStartUpSwitchLeaveTheExitModeAlone)
 {
     TFakeDisplay display({1920, 1080, 60});
     TFakeRestoreGuard guard;
-    TScreenModeSwitcher switcher(display, &guard);
+    TScreenModeSwitcher switcher(display, guard);
     switcher.SwitchAtStart();
 
     for (const TResolutionItem& item : ResolutionItems) {
@@ -118,7 +118,8 @@ TEST(ScreenModeMenu, ItemsAfterStartUpSwitchLeaveTheExitModeAlone)
 TEST(ScreenModeMenu, ModeChosenOnA1024WideScreenOutlivesTheProgram)
 {
     TFakeDisplay display({1024, 768, 60});
-    TScreenModeSwitcher switcher(display);
+    TNullRestoreGuard noGuard;
+    TScreenModeSwitcher switcher(display, noGuard);
     switcher.SwitchAtStart();
     switcher.SetResolution(1440, 960);
     switcher.SetRefreshRate(75);
@@ -147,7 +148,8 @@ TEST(ScreenModeMenu, SetResolutionTellsWhetherThePlatformAccepted)
         TFakeDisplay display({1024, 768, 60});
         display.firstQueryWorks = c.firstQueryWorks;
         display.applyResult = c.applyResult;
-        TScreenModeSwitcher switcher(display);
+        TNullRestoreGuard noGuard;
+        TScreenModeSwitcher switcher(display, noGuard);
         EXPECT_EQ(switcher.SetResolution(1440, 960), c.accepted);
         EXPECT_EQ(display.applied.size(), c.applies);
     }
@@ -157,7 +159,8 @@ TEST(ScreenModeMenu, UnreadableCurrentModeLeavesTheRateAlone)
 {
     TFakeDisplay display({1024, 768, 60});
     display.currentQueryWorks = false;
-    TScreenModeSwitcher switcher(display);
+    TNullRestoreGuard noGuard;
+    TScreenModeSwitcher switcher(display, noGuard);
     switcher.SetRefreshRate(75);
     EXPECT_TRUE(display.applied.empty());
 }

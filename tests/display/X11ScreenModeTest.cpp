@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "DisplayLoader.h"
 #include "ResolutionItems.h"
 #include "ScreenModeSwitcher.h"
 #include "XorgScreenTest.h"
@@ -25,7 +26,7 @@ TEST_P(X11StartAndExit, SwitchesTo1024x768AndRestoresTheFoundMode)
 
     const auto display = CreateDisplay();
     const auto guard = CreateRestoreGuard();
-    TScreenModeSwitcher switcher(*display, guard.get());
+    TScreenModeSwitcher switcher(*display, *guard);
     switcher.SwitchAtStart();
     EXPECT_EQ(server->CurrentMode(), c.afterSwitch);
 
@@ -38,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(X11ScreenMode, X11StartAndExit,
                                          TStartCase{"From1280x1024", {1280, 1024, 60}, {1024, 768, 60}},
                                          TStartCase{"From1440x960At75", {1440, 960, 75}, {1024, 768, 75}},
                                          TStartCase{"Already1024x768", {1024, 768, 70}, {1024, 768, 70}}),
-                         [](const testing::TestParamInfo<TStartCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TStartCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 using X11ScreenMode = XorgScreenTest;
@@ -47,7 +48,8 @@ using X11ScreenMode = XorgScreenTest;
 TEST_F(X11ScreenMode, MenuItemsThenExitRestoresTheStartMode)
 {
     const auto display = CreateDisplay();
-    TScreenModeSwitcher switcher(*display);
+    TNullRestoreGuard noGuard;
+    TScreenModeSwitcher switcher(*display, noGuard);
     switcher.SwitchAtStart();
     ASSERT_EQ(server->CurrentMode(), (TXMode{1024, 768, 60}));
 
@@ -72,7 +74,8 @@ TEST_F(X11ScreenMode, MenuItemsThenExitRestoresTheStartMode)
 TEST_F(X11ScreenMode, ModeMissingFromTheServerIsRefused)
 {
     const auto display = CreateDisplay();
-    TScreenModeSwitcher switcher(*display);
+    TNullRestoreGuard noGuard;
+    TScreenModeSwitcher switcher(*display, noGuard);
     EXPECT_FALSE(switcher.SetResolution(800, 480));
     switcher.SetRefreshRate(65);
     EXPECT_EQ(server->CurrentMode(), FullHd);
@@ -89,7 +92,8 @@ TEST_F(X11ScreenMode, WaylandSessionNeverSwitches)
         SCOPED_TRACE(session.variable);
         setenv(session.variable, session.value, 1);
         const auto display = CreateDisplay();
-        TScreenModeSwitcher switcher(*display);
+        TNullRestoreGuard noGuard;
+        TScreenModeSwitcher switcher(*display, noGuard);
         switcher.SwitchAtStart();
         EXPECT_FALSE(switcher.SwitchedAtStart());
         EXPECT_FALSE(switcher.SetResolution(1024, 768));
@@ -97,6 +101,38 @@ TEST_F(X11ScreenMode, WaylandSessionNeverSwitches)
         switcher.RestoreAtExit();
         EXPECT_EQ(server->CurrentMode(), FullHd);
         unsetenv(session.variable);
+    }
+}
+
+TEST_F(X11ScreenMode, DisplayOverrideDecidesOverTheSession)
+{
+    struct TCase {
+        const char* name;
+        const char* override;
+        const char* waylandDisplay;
+        bool switches;
+    };
+    const TCase cases[] = {
+        {"null on X11", "null", nullptr, false},
+        {"x11 under Wayland", "x11", "wayland-0", true},
+        {"unknown value", "bogus", nullptr, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server->SetMode(FullHd));
+        setenv("KELVO_DISPLAY", c.override, 1);
+        if (c.waylandDisplay)
+            setenv("WAYLAND_DISPLAY", c.waylandDisplay, 1);
+        EXPECT_EQ(OpenSessionDisplay() != nullptr, c.switches);
+        const auto display = CreateDisplay();
+        TNullRestoreGuard noGuard;
+        TScreenModeSwitcher switcher(*display, noGuard);
+        switcher.SwitchAtStart();
+        EXPECT_EQ(server->CurrentMode(), (c.switches ? TXMode{1024, 768, 60} : FullHd));
+        switcher.RestoreAtExit();
+        EXPECT_EQ(server->CurrentMode(), FullHd);
+        unsetenv("KELVO_DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
     }
 }
 

@@ -17,4 +17,4 @@ cmake -S "$source_dir" -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
   -DKELVO_WITH_SOUND=OFF -DKELVO_WITH_UI=OFF -DKELVO_BUILD_TESTS=OFF \
   -DKELVO_BUILD_BENCH=OFF -DKELVO_WERROR=ON
-cmake --build "$build_dir" -j2 --target kelvo_countdown kelvo_settings kelvo_display
+cmake --build "$build_dir" -j2 --target kelvo_countdown kelvo_settings kelvo_display_backends

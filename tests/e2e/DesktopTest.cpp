@@ -309,6 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SignalDuringABox,
                                          TInterruptedBox{"TermInTitle", SIGTERM, false},
                                          TInterruptedBox{"IntInTitle", SIGINT, false},
                                          TInterruptedBox{"HupInTitle", SIGHUP, false}),
-                         [](const testing::TestParamInfo<TInterruptedBox>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TInterruptedBox>& testCase) {
+                             return testCase.param.name;
+                         });
 
 } // namespace

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QImage>
 #include <QJsonValue>
 #include <QTcpServer>
+#include <algorithm>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>

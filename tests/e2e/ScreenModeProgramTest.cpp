@@ -87,6 +87,8 @@ TEST_P(ProgramEndedBySignal, GivesTheScreenBackWithoutAFarewellPage)
 INSTANTIATE_TEST_SUITE_P(ProgramScreenMode, ProgramEndedBySignal,
                          testing::Values(TEnding{"Sigint", SIGINT}, TEnding{"Sigterm", SIGTERM},
                                          TEnding{"Sighup", SIGHUP}, TEnding{"Sigkill", SIGKILL}),
-                         [](const testing::TestParamInfo<TEnding>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TEnding>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 } // namespace

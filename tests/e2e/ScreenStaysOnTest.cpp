@@ -122,8 +122,9 @@ TEST_P(ScreenStaysOnDesktop, InhibitsFromStartToTheEndStopOrExit)
 
 INSTANTIATE_TEST_SUITE_P(AtEitherPath, ScreenStaysOnDesktop,
                          ::testing::Values("/org/freedesktop/ScreenSaver", "/ScreenSaver"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("FreedesktopPath") : std::string("ShortPath");
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                             return testCase.index == 0 ? std::string("FreedesktopPath")
+                                                        : std::string("ShortPath");
                          });
 
 // Another client of the X server that watches its screen saver, which it

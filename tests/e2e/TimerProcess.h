@@ -20,7 +20,8 @@ public:
     // arguments: the program's command line; environment: NAME=value entries
     // on top of the test's own.
     TTimerProcess(const std::string& display, const std::optional<std::string>& config, bool recordSound = false,
-                  const std::vector<std::string>& arguments = {}, const std::vector<std::string>& environment = {});
+                  const std::vector<std::string>& arguments = {},
+                  const std::vector<std::string>& environment = {});
     ~TTimerProcess();
     TTimerProcess(const TTimerProcess&) = delete;
     TTimerProcess& operator=(const TTimerProcess&) = delete;

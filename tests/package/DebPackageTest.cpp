@@ -98,7 +98,8 @@ TEST_F(DebPackage, DesktopEntryStartsTheInstalledProgramInItsSoundsFolder)
     EXPECT_EQ(entry["Actions"], "remote;");
     // The action's keys come after the main group's, which Fields() keeps.
     EXPECT_NE(FileBytes(file).find("\n[Desktop Action remote]\n"), std::string::npos);
-    EXPECT_NE(FileBytes(file).find("\nExec=" + std::string(Installed::Program) + " --remote\n"), std::string::npos);
+    EXPECT_NE(FileBytes(file).find("\nExec=" + std::string(Installed::Program) + " --remote\n"),
+              std::string::npos);
 
     // Needs desktop-file-utils.
     const std::string report = RunCommand("desktop-file-validate '" + file.string() + "' 2>&1; echo status=$?");

@@ -136,8 +136,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(, ConfigFileRules, ::testing::Values(TTestUser::Invoker, TTestUser::Unprivileged),
-                         [](const ::testing::TestParamInfo<TTestUser>& info) {
-                             return info.param == TTestUser::Invoker ? "AsInvoker" : "AsUnprivileged";
+                         [](const ::testing::TestParamInfo<TTestUser>& testCase) {
+                             return testCase.param == TTestUser::Invoker ? "AsInvoker" : "AsUnprivileged";
                          });
 
 TEST_P(ConfigFileRules, AFileTheUserMayNotWriteStaysAsItWas)

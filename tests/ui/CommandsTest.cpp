@@ -122,7 +122,7 @@ TEST_F(Commands, F5ShowsTheAboutBox)
     Create();
     Key(Qt::Key_F5);
     ASSERT_EQ(dialogs.informations.size(), 1u);
-    EXPECT_EQ(dialogs.informations[0].first, "关于本程序");
+    EXPECT_EQ(dialogs.informations[0].first, AppTexts::AboutCaption);
     const std::string& text = dialogs.informations[0].second;
     EXPECT_EQ(
         text.rfind(
@@ -136,12 +136,12 @@ TEST_F(Commands, EscClosesOnlyWhenNoControlHoldsTheKeyboard)
 {
     Create();
     Key(Qt::Key_F3);
-    QLineEdit* field = Panel()->edt1;
+    QLineEdit* field = Find<QLineEdit>("edt1");
     field->setFocus();
     Key(Qt::Key_Escape, field);
     EXPECT_TRUE(form->isVisible());
 
-    Panel()->Button3->click(); // 取消
+    Find<QPushButton>("Button3")->click(); // 取消
     Key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
 }

@@ -17,7 +17,7 @@ TForm1& FormFixture::Create(std::optional<std::string> config, TScreenCaps scree
     if (config)
         std::ofstream(ConfigPath(), std::ios::binary) << *config;
     display = std::make_unique<TFakeDisplay>(screen);
-    switcher = std::make_unique<TScreenModeSwitcher>(*display);
+    switcher = std::make_unique<TScreenModeSwitcher>(*display, noGuard);
     form = std::make_unique<TForm1>(TFormServices{dialogs, cues, *switcher, ConfigPath().string()});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -33,9 +33,8 @@ void FormFixture::Key(Qt::Key key, QWidget* target)
 
 void FormFixture::Apply(const char* choice)
 {
-    TOptionsPanel* panel = Panel();
-    panel->cbb1->setCurrentText(QString::fromUtf8(choice));
-    panel->Button2->click();
+    Find<QComboBox>("cbb1")->setCurrentText(QString::fromUtf8(choice));
+    Find<QPushButton>("Button2")->click();
 }
 
 std::string FormFixture::ConfigFile() const

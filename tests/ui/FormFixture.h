@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppTexts.h"
 #include "CuePlayer.h"
 #include "Dialogs.h"
 #include "FakeDisplay.h"
@@ -59,7 +60,7 @@ public:
     {
         ++opened;
         if (deviceFails)
-            showMessage("初始化音频播放设备失败！");
+            showMessage(AppTexts::DeviceFailedMessage);
     }
     void Play(TCue cue) override { played.push_back(cue); }
     void Close() override { ++closed; }
@@ -94,6 +95,7 @@ protected:
     TScriptedDialogs dialogs;
     TRecordingCues cues;
     std::unique_ptr<TFakeDisplay> display;
+    TNullRestoreGuard noGuard;
     std::unique_ptr<TScreenModeSwitcher> switcher;
     std::unique_ptr<TForm1> form;
 

@@ -14,21 +14,23 @@ using Options = FormFixture;
 TEST_F(Options, ThePanelHoldsTheDesignedControls)
 {
     Create();
-    TOptionsPanel* panel = Panel();
-    EXPECT_EQ(panel->cbb1->count(), 11);
-    EXPECT_EQ(panel->cbb1->currentIndex(), -1);
-    EXPECT_EQ(panel->cbb1->itemText(4).toStdString(), "倒计时5分钟");
-    EXPECT_FALSE(panel->rb1->isChecked());
-    EXPECT_TRUE(panel->rb2->isChecked());
-    EXPECT_EQ(panel->edt1->text().toStdString(), "10");
-    EXPECT_EQ(panel->ScrollBar1->minimum(), 200);
-    EXPECT_EQ(panel->ScrollBar1->maximum(), 500);
-    EXPECT_EQ(panel->ScrollBar1->value(), 350);
-    EXPECT_EQ(panel->pnl3->text().toStdString(), "倒计时选项设定");
-    EXPECT_EQ(panel->edt1->geometry(), QRect(176, 103, 27, 20));
+    QComboBox* durations = Find<QComboBox>("cbb1");
+    QLineEdit* threshold = Find<QLineEdit>("edt1");
+    QScrollBar* digitSize = Find<QScrollBar>("ScrollBar1");
+    EXPECT_EQ(durations->count(), 11);
+    EXPECT_EQ(durations->currentIndex(), -1);
+    EXPECT_EQ(durations->itemText(4).toStdString(), "倒计时5分钟");
+    EXPECT_FALSE(Find<QRadioButton>("rb1")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("rb2")->isChecked());
+    EXPECT_EQ(threshold->text().toStdString(), "10");
+    EXPECT_EQ(digitSize->minimum(), 200);
+    EXPECT_EQ(digitSize->maximum(), 500);
+    EXPECT_EQ(digitSize->value(), 350);
+    EXPECT_EQ(Text("pnl3"), "倒计时选项设定");
+    EXPECT_EQ(threshold->geometry(), QRect(176, 103, 27, 20));
 
     std::vector<std::string> tabOrder;
-    for (QWidget* widget = panel->cbb1; tabOrder.size() < 7; widget = widget->nextInFocusChain())
+    for (QWidget* widget = durations; tabOrder.size() < 7; widget = widget->nextInFocusChain())
         if (widget->focusPolicy() & Qt::TabFocus)
             tabOrder.push_back(widget->objectName().toStdString());
     EXPECT_EQ(tabOrder,
@@ -83,8 +85,8 @@ TEST_F(Options, CancelOnlyHidesThePanel)
 {
     Create(std::string("[main]\r\n"));
     Key(Qt::Key_F3);
-    Panel()->cbb1->setCurrentIndex(0);
-    Panel()->Button3->click();
+    Find<QComboBox>("cbb1")->setCurrentIndex(0);
+    Find<QPushButton>("Button3")->click();
     EXPECT_FALSE(Panel()->isVisible());
     EXPECT_EQ(ConfigFile(), "[main]\r\n");
     EXPECT_FALSE(form->findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive());
@@ -94,7 +96,7 @@ TEST_F(Options, TheSliderSizesTheDigitsAndTheirRimAtOnce)
 {
     Create();
     for (int position : {200, 500, 421}) {
-        Panel()->ScrollBar1->setValue(position);
+        Find<QScrollBar>("ScrollBar1")->setValue(position);
         EXPECT_EQ(Label("lbl1")->font().pointSize(), position);
         EXPECT_EQ(Label("lbl5")->font().pointSize(), position + 5);
     }
@@ -103,15 +105,15 @@ TEST_F(Options, TheSliderSizesTheDigitsAndTheirRimAtOnce)
 TEST_F(Options, TheSoundModeAndThresholdApplyAtTheNextTick)
 {
     Create();
-    TOptionsPanel* panel = Panel();
-    panel->edt1->setText("3");
+    QLineEdit* threshold = Find<QLineEdit>("edt1");
+    threshold->setText(QStringLiteral("3"));
     EXPECT_EQ(form->Threshold(), 3);
-    panel->edt1->setText(""); // while retyping, the last number stands
+    threshold->setText(QString()); // while retyping, the last number stands
     EXPECT_EQ(form->Threshold(), 3);
-    panel->edt1->setText("x");
+    threshold->setText(QStringLiteral("x"));
     EXPECT_EQ(form->Threshold(), 3);
     EXPECT_FALSE(form->AlwaysSound());
-    panel->rb1->setChecked(true);
+    Find<QRadioButton>("rb1")->setChecked(true);
     EXPECT_TRUE(form->AlwaysSound());
 }
 

@@ -116,7 +116,7 @@ TEST_F(StartUp, ExposesItsTextsToAssistiveTechnology)
     EXPECT_EQ(spoken(Label("lbl2")), "00:00:00");
     EXPECT_EQ(spoken(Label("lbl7")), "Kelvo专用倒计时器 1.1 免费版");
     EXPECT_EQ(spoken(Label("img1")), "点击查看，如何赞助我们！谢谢！");
-    EXPECT_EQ(spoken(Panel()->Button2), "确定");
+    EXPECT_EQ(spoken(Find<QPushButton>("Button2")), "确定");
 }
 
 TEST_F(StartUp, ATitleFromConfigIsShownAsPlainText)
@@ -136,7 +136,7 @@ TEST_F(StartUp, AnAudioDeviceThatFailsIsReportedOnceAndStartUpGoesOn)
 {
     cues.deviceFails = true;
     Create();
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"初始化音频播放设备失败！"});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{AppTexts::DeviceFailedMessage});
     EXPECT_EQ(Text("lbl1"), "0379");
 }
 

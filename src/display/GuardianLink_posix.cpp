@@ -24,17 +24,6 @@ namespace {
 constexpr auto GuardianExitWait = std::chrono::seconds(2);
 constexpr auto GuardianExitPoll = std::chrono::milliseconds(10);
 
-// The guardian lives beside the program's own executable.
-std::string GuardianPath()
-{
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0)
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + KELVO_GUARDIAN_NAME;
-}
-
 // Starts the guardian in a session of its own with `watched` as its
 // standard input; returns its pid, or 0 when it cannot be started.
 pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& saved)
@@ -144,7 +133,12 @@ std::unique_ptr<TRestoreGuard> CreateGuardianLink(const std::string& guardianPat
     return std::make_unique<TGuardianLink>(guardianPath);
 }
 
-std::unique_ptr<TRestoreGuard> CreateRestoreGuard()
+std::string GuardianBesideProgram()
 {
-    return CreateGuardianLink(GuardianPath());
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0)
+        return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1) + KELVO_GUARDIAN_NAME;
 }

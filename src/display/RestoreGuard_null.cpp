@@ -1,7 +1,0 @@
-#include "RestoreGuard.h"
-
-// No guardian process on this platform.
-std::unique_ptr<TRestoreGuard> CreateRestoreGuard()
-{
-    return nullptr;
-}

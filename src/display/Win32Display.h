@@ -1,0 +1,8 @@
+#pragma once
+
+#include <memory>
+
+#include "Display.h"
+
+// The primary display through the Win32 display settings.
+std::unique_ptr<TDisplay> OpenWin32Display();

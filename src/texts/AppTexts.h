@@ -1,0 +1,71 @@
+#pragma once
+
+// Every text the program shows, named once: the window, its menu, the
+// options panel, the boxes and the sound layer's message. A translation
+// starts here.
+namespace AppTexts {
+inline constexpr const char* ApplicationTitle = "Kelvo教学专用倒计时定时器";
+inline constexpr const char* DesignedTitle = "Kelvo专用倒计时器 1.1 免费版";
+inline constexpr const char* DesignedDigits = "0379";
+inline constexpr const char* HelpLine =
+    "\r\n功能键操作说明：F1开始   F2停止   F3倒计时选项设定    F4全屏切换   F5关于本程序   ESC退出";
+inline constexpr const char* TitleHint = "点击修改标题";
+inline constexpr const char* BadgeHint = "点击查看，如何赞助我们！谢谢！";
+inline constexpr const char* BadgeWord = "赞助我们";
+
+inline constexpr const char* TitleDialogCaption = "自定义标题";
+inline constexpr const char* TitleDialogPrompt = "内容： ";
+
+// Also the caption of the hidden start button.
+inline constexpr const char* StartCaption = "开始";
+inline constexpr const char* StopCaption = "停止";
+// Also the heading of the options panel.
+inline constexpr const char* OptionsCaption = "倒计时选项设定";
+inline constexpr const char* ShowHideCaption = "显示隐藏设置";
+inline constexpr const char* ShowTitleCaption = "是否显示标题";
+inline constexpr const char* ShowClockCaption = "是否显示下方小时间";
+inline constexpr const char* ShowBadgeCaption = "是否显示赞助图标";
+inline constexpr const char* FullScreenCaption = "全屏幕";
+inline constexpr const char* ResolutionsCaption = "设置分辨率和刷新率";
+// Width, height and refresh rate of one screen mode.
+inline constexpr const char* ResolutionCaption = "%1 X %2 (刷新率%3)";
+// Also the caption of the about box.
+inline constexpr const char* AboutCaption = "关于本程序";
+inline constexpr const char* QuitCaption = "退出程序";
+
+// The about box, one line each; the site's addresses follow.
+inline constexpr const char* AboutLines[] = {
+    "感谢您使用本程序！",
+    "",
+    "",
+    "可用于教学、演讲倒计时、比赛倒计时、活动倒计时等。       ",
+    "",
+    "",
+    "Kelvo倒计时器开发组",
+    "电话：暂无",
+    "",
+    "------------------------------------------",
+};
+inline constexpr const char* AboutForum = "论坛：";
+inline constexpr const char* AboutMail = "邮箱：";
+inline constexpr const char* AboutChat = "在线交流：";
+
+inline constexpr const char* DurationLabel = "请选择倒计时时间";
+inline constexpr const char* AlwaysSoundCaption = "始终声音提示";
+// The threshold field sits in the blanks.
+inline constexpr const char* LastSecondsCaption = "最后      秒声音提示";
+inline constexpr const char* DigitSizeLabel = "字体大小调节：";
+inline constexpr const char* ApplyCaption = "确定";
+inline constexpr const char* CancelCaption = "取消";
+
+inline constexpr const char* DeviceFailedMessage = "初始化音频播放设备失败！";
+}
+
+// Pages on the product's web site; the base address is chosen at build time.
+namespace WebPages {
+inline constexpr const char* SiteBase = KELVO_SITE_URL;
+inline constexpr const char* SponsorPath = "/?thread-index-fid-1-tid-13.htm";
+inline constexpr const char* FarewellPath = "/?thread-index-fid-1-tid-21.htm";
+inline constexpr const char* ContactPath = "/?contact";
+inline constexpr const char* ChatPath = "/?chat";
+}

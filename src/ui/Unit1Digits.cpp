@@ -1,0 +1,30 @@
+// The big digits: their rim, the hatching over them, and their size.
+#include <QLabel>
+
+#include "HatchShape.h"
+#include "Unit1.h"
+#include "WindowLook.h"
+
+namespace {
+
+void SetPointSize(QLabel* label, int points)
+{
+    QFont font = label->font();
+    font.setPointSize(points);
+    label->setFont(font);
+}
+
+}
+
+void TForm1::pnl1Resize()
+{
+    // The rim, the digits and the hatching lie on top of each other.
+    for (QWidget* layer : {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1), static_cast<QWidget*>(shp1)})
+        layer->setGeometry(pnl1->rect());
+}
+
+void TForm1::ScrollBar1Change(int position)
+{
+    SetPointSize(lbl1, position);
+    SetPointSize(lbl5, position + WindowLook::OutlineExtraPoints);
+}
