@@ -10,7 +10,7 @@ class QTcpSocket;
 // What one client may take of the server.
 struct TConnectionLimits {
     int maxConnections = 64;
-    qint64 maxHeadBytes = 8 * 1024;
+    qint64 maxHeadBytes = qint64{8} * 1024;
     std::chrono::milliseconds idleTimeout{60'000};
 };
 

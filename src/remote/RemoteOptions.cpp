@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <optional>
+#include <utility>
 
 #include "RemoteKey.h"
 #include "RemoteKeyFile.h"
@@ -89,7 +90,10 @@ std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key
             continue;
         const std::string base = "http://" + Host(address) + ":" + std::to_string(port);
         lines.push_back("viewer:  " + base + "/");
-        lines.push_back("control: " + base + "/control?key=" + key);
+        std::string control = "control: " + base;
+        control += "/control?key=";
+        control += key;
+        lines.push_back(std::move(control));
     }
     return lines;
 }

@@ -105,7 +105,7 @@ std::string TRemoteServer::Listen(const QHostAddress& address, quint16 port)
 {
     auto* tcp = new TGuardedTcpServer(limits_, this);
     if (!tcp->listen(address, port)) {
-        const std::string why = tcp->errorString().toStdString();
+        std::string why = tcp->errorString().toStdString();
         delete tcp;
         return why;
     }

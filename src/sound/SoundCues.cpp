@@ -1,5 +1,7 @@
 #include "SoundCues.h"
 
+#include "AppTexts.h"
+
 #include <iterator>
 
 #include "BASS.h"
@@ -22,7 +24,7 @@ void TSoundCues::Open(void* windowHandle, const TMessageFn& showMessage)
 {
     static_assert(std::size(CueFiles) == CueCount);
     if (!BASS_Init(DefaultOutputDevice, OutputRate, 0, windowHandle, nullptr))
-        showMessage(DeviceFailedMessage);
+        showMessage(AppTexts::DeviceFailedMessage);
     for (std::size_t cue = 0; cue < CueCount; ++cue)
         streams_[cue] = BASS_StreamCreateFile(false, CueFiles[cue], 0, 0, 0);
     open_ = true;

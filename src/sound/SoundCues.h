@@ -25,8 +25,6 @@ public:
     // Releases the device and every sound; later calls do nothing.
     void Close() override;
 
-    static constexpr const char* DeviceFailedMessage = "初始化音频播放设备失败！";
-
 private:
     static constexpr std::size_t CueCount = 3;
 

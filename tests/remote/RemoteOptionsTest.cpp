@@ -323,6 +323,6 @@ TEST_P(RemoteKeyFile, NothingIsKeptWhenRemoteIsOffOrConfigIniMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsAUser, RemoteKeyFile, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Nobody" : "Root"; });
+                         [](const auto& asUser) { return asUser.param ? "Nobody" : "Root"; });
 
 } // namespace

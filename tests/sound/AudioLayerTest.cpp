@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioReplay,
                              // Cut and started over: one copy from the second start on, so one end mark.
                              TReplayCase{true, {StartMark, StartMark, EndMark}},
                              TReplayCase{false, {StartMark, EndMark}}),
-                         [](const ::testing::TestParamInfo<TReplayCase>& info) {
-                             return std::string(info.param.restart ? "RestartCutsAndStartsOver"
-                                                                   : "WithoutRestartPlaysOn");
+                         [](const ::testing::TestParamInfo<TReplayCase>& replay) {
+                             return std::string(replay.param.restart ? "RestartCutsAndStartsOver"
+                                                                     : "WithoutRestartPlaysOn");
                          });
 
 using AudioFiles = DiskAudioTest;

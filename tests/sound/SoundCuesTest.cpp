@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   {LastSecondsHertz}},
                       TFolderCase{"NoneAtAll", [](const std::filesystem::path&) {}, {}}),
-    [](const ::testing::TestParamInfo<TFolderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TFolderCase>& folderCase) { return std::string(folderCase.param.name); });
 
 TEST_F(SoundCuesTest, MissingDeviceIsReportedOnceAndCuesStaySilent)
 {
