@@ -26,9 +26,9 @@
 #include "ProcessAudit.h"
 #include "Processes.h"
 #include "PulseServer.h"
-#include "SoundCues.h"
-#include "SoundOutput.h"
 #include "TestFiles.h"
+#include "sound/SoundCues.h"
+#include "sound/SoundOutput.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "AppTexts.h"
-#include "DesignFonts.h"
-#include "OptionsPanel.h"
-#include "WindowLook.h"
+#include "texts/AppTexts.h"
+#include "ui/DesignFonts.h"
+#include "ui/OptionsPanel.h"
+#include "ui/WindowLook.h"
 
 namespace {
 constexpr int DefaultSeconds = 60;

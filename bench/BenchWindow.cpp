@@ -1,6 +1,6 @@
 #include "BenchWindow.h"
 
-#include "NullDisplay.h"
+#include "display/NullDisplay.h"
 
 TBenchWindow::TBenchWindow(const std::string& configPath)
     : display_(CreateNullDisplay()), screenModes_(*display_, noGuard_),

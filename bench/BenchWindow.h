@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "Display.h"
-#include "QtDialogs.h"
-#include "ScreenModeSwitcher.h"
-#include "SoundCues.h"
-#include "Unit1.h"
+#include "display/Display.h"
+#include "display/ScreenModeSwitcher.h"
+#include "sound/SoundCues.h"
+#include "ui/QtDialogs.h"
+#include "ui/Unit1.h"
 
 // The real window with the program's own services (Qt's dialogs, the SDL
 // cues, no screen mode changes), shown maximized.

@@ -26,15 +26,15 @@
 #include <sys/resource.h>
 
 #include "BenchWindow.h"
-#include "Countdown.h"
 #include "Files.h"
 #include "Percentile.h"
-#include "RemoteLink.h"
-#include "RemoteServer.h"
 #include "TickRecorder.h"
 #include "TickReport.h"
-#include "TickTimer.h"
-#include "Unit1.h"
+#include "countdown/Countdown.h"
+#include "remote/RemoteServer.h"
+#include "ui/RemoteLink.h"
+#include "ui/TickTimer.h"
+#include "ui/Unit1.h"
 
 namespace {
 

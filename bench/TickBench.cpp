@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "BenchWindow.h"
-#include "Countdown.h"
 #include "TickRecorder.h"
 #include "TickReport.h"
-#include "TickTimer.h"
-#include "Unit1.h"
+#include "countdown/Countdown.h"
+#include "ui/TickTimer.h"
+#include "ui/Unit1.h"
 
 namespace {
 

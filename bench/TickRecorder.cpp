@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "TickTimer.h"
+#include "ui/TickTimer.h"
 
 TTickRecorder::TTickRecorder(TTickTimer& timer, const QLabel& digits, const QString& lastText,
                              std::function<void()> atEnd)

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "Clock.h"
+#include "countdown/Clock.h"
 
 namespace {
 

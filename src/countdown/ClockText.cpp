@@ -1,4 +1,4 @@
-#include "ClockText.h"
+#include "countdown/ClockText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "Countdown.h"
+#include "countdown/Countdown.h"
 
-#include "ClockText.h"
-#include "IntegerText.h"
-#include "SettingsStore.h"
+#include "countdown/ClockText.h"
+#include "countdown/IntegerText.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Clock.h"
-#include "CountdownView.h"
+#include "countdown/Clock.h"
+#include "countdown/CountdownView.h"
 
 class TSettingsStore;
 

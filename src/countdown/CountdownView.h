@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Cue.h"
+#include "countdown/Cue.h"
 
 // What the countdown needs from the window and its options panel.
 class TCountdownView {

@@ -1,8 +1,8 @@
-#include "DurationChoices.h"
+#include "countdown/DurationChoices.h"
 
-#include "Countdown.h"
-#include "IntegerText.h"
-#include "SettingsStore.h"
+#include "countdown/Countdown.h"
+#include "countdown/IntegerText.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 const char* const CustomCaption = "自定义时间";

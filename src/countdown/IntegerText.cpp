@@ -1,8 +1,8 @@
-#include "IntegerText.h"
+#include "countdown/IntegerText.h"
 
 #include <limits>
 
-#include "Errors.h"
+#include "countdown/Errors.h"
 
 std::optional<std::int32_t> TryParseInteger(const std::string& text)
 {

@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "DisplayLoader.h"
-#include "NullDisplay.h"
-#include "RestoreGuard.h"
+#include "display/DisplayLoader.h"
+#include "display/NullDisplay.h"
+#include "display/RestoreGuard.h"
 
 #ifdef _WIN32
-#include "Win32Display.h"
+#include "display/Win32Display.h"
 #else
-#include "GuardianLink.h"
-#include "X11Display.h"
+#include "display/GuardianLink.h"
+#include "display/X11Display.h"
 #endif
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Display.h"
+#include "display/Display.h"
 
 // The real display of this session, or null where there is none to drive
 // (no X server, a Wayland session, KELVO_DISPLAY=null). The guardian asks

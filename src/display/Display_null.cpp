@@ -1,4 +1,4 @@
-#include "NullDisplay.h"
+#include "display/NullDisplay.h"
 
 namespace {
 

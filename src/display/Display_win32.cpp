@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "Win32Display.h"
+#include "display/Win32Display.h"
 
 namespace {
 

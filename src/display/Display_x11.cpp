@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "X11Display.h"
-#include "XErrorTrap.h"
-#include "XPrimaryOutput.h"
+#include "display/X11Display.h"
+#include "display/XErrorTrap.h"
+#include "display/XPrimaryOutput.h"
 
 namespace {
 

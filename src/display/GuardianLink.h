@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "RestoreGuard.h"
+#include "display/RestoreGuard.h"
 
 // The guard over the guardian program at guardianPath. A guardian that cannot
 // be started is reported once on standard error; the program runs on.

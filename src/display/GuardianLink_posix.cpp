@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "GuardianLink.h"
+#include "display/GuardianLink.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "DisplayLoader.h"
-#include "ScreenModeSwitcher.h"
+#include "display/DisplayLoader.h"
+#include "display/ScreenModeSwitcher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ModeLine.h"
+#include "display/ModeLine.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Display.h"
+#include "display/Display.h"
 
 // One mode an output can show, with its refresh in whole hertz.
 struct TModeLine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Display.h"
+#include "display/Display.h"
 
 // A display whose modes can be neither read nor changed. It reports a
 // 1024-wide screen, so the start-up switch has nothing to do, and every

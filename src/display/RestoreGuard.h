@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Display.h"
+#include "display/Display.h"
 
 // Keeps the mode found at start-up safe if the program dies without
 // restoring it; armed only when start-up changed the mode.

@@ -1,4 +1,4 @@
-#include "ScreenModeSwitcher.h"
+#include "display/ScreenModeSwitcher.h"
 
 namespace {
 

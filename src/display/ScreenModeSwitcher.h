@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "Display.h"
-#include "RestoreGuard.h"
+#include "display/Display.h"
+#include "display/RestoreGuard.h"
 
 // Switches the primary display to 1024 x 768 at start-up when it is not
 // 1024 wide, restores the found mode at exit, and carries out the

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Display.h"
+#include "display/Display.h"
 
 // The primary display through the Win32 display settings.
 std::unique_ptr<TDisplay> OpenWin32Display();

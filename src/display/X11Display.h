@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Display.h"
+#include "display/Display.h"
 
 // The primary output of the X display named by DISPLAY, driven through
 // RandR 1.2; null when there is no such display or it lacks RandR 1.2.

@@ -1,4 +1,4 @@
-#include "XErrorTrap.h"
+#include "display/XErrorTrap.h"
 
 bool TXErrorTrap::caught_ = false;
 

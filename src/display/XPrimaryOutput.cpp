@@ -1,4 +1,4 @@
-#include "XPrimaryOutput.h"
+#include "display/XPrimaryOutput.h"
 
 #include <algorithm>
 

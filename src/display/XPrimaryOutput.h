@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "ModeLine.h"
+#include "display/ModeLine.h"
 
 struct TXScreenSize {
     int width = 0;

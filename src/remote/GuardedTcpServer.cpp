@@ -1,4 +1,4 @@
-#include "GuardedTcpServer.h"
+#include "remote/GuardedTcpServer.h"
 
 #include <QMetaMethod>
 #include <QTcpSocket>

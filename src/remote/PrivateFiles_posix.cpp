@@ -1,4 +1,4 @@
-#include "PrivateFiles.h"
+#include "remote/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "RemoteKey.h"
+#include "remote/RemoteKey.h"
 
 #include <QRandomGenerator>
 #include <array>

@@ -1,4 +1,4 @@
-#include "RemoteKeyFile.h"
+#include "remote/RemoteKeyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "PrivateFiles.h"
-#include "RemoteKey.h"
-#include "SettingsStore.h"
+#include "remote/PrivateFiles.h"
+#include "remote/RemoteKey.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 // A key and a line end, with room for blanks an editor may add.

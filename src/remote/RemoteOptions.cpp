@@ -1,13 +1,13 @@
-#include "RemoteOptions.h"
+#include "remote/RemoteOptions.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <optional>
 #include <utility>
 
-#include "RemoteKey.h"
-#include "RemoteKeyFile.h"
-#include "SettingsStore.h"
+#include "remote/RemoteKey.h"
+#include "remote/RemoteKeyFile.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RemoteServer.h"
+#include "remote/RemoteServer.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
@@ -9,8 +9,8 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
-#include "DurationChoices.h"
-#include "RemoteKey.h"
+#include "countdown/DurationChoices.h"
+#include "remote/RemoteKey.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GuardedTcpServer.h"
-#include "RemoteCommands.h"
+#include "remote/GuardedTcpServer.h"
+#include "remote/RemoteCommands.h"
 
 class QWebSocket;
 

@@ -1,4 +1,4 @@
-#include "ChunkedRead.h"
+#include "settings/ChunkedRead.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ExecutablePath.h"
+#include "settings/ExecutablePath.h"
 
 #include <filesystem>
 #include <system_error>

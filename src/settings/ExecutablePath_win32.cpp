@@ -1,4 +1,4 @@
-#include "ExecutablePath.h"
+#include "settings/ExecutablePath.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "FileKind.h"
+#include "settings/FileKind.h"
 
 #include <windows.h>
 

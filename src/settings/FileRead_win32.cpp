@@ -1,7 +1,7 @@
-#include "FileRead.h"
+#include "settings/FileRead.h"
 
-#include "ChunkedRead.h"
-#include "FileKind.h"
+#include "settings/ChunkedRead.h"
+#include "settings/FileKind.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "FileReplace.h"
+#include "settings/FileReplace.h"
 
 #include <cerrno>
 #include <cstdio>

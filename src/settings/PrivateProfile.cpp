@@ -1,6 +1,6 @@
-#include "PrivateProfile.h"
+#include "settings/PrivateProfile.h"
 
-#include "ProfileLine.h"
+#include "settings/ProfileLine.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ProfileLine.h"
+#include "settings/ProfileLine.h"
 
 #include <algorithm>
 

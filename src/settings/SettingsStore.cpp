@@ -1,11 +1,11 @@
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
-#include "ExecutablePath.h"
-#include "FileKind.h"
-#include "FileRead.h"
-#include "FileReplace.h"
-#include "PrivateProfile.h"
-#include "StoredText.h"
+#include "settings/ExecutablePath.h"
+#include "settings/FileKind.h"
+#include "settings/FileRead.h"
+#include "settings/FileReplace.h"
+#include "settings/PrivateProfile.h"
+#include "settings/StoredText.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "StoredText.h"
+#include "settings/StoredText.h"
 
 namespace {
 

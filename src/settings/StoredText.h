@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextEncoding.h"
+#include "settings/TextEncoding.h"
 
 #include <cstddef>
 #include <optional>

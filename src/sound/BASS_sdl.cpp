@@ -3,9 +3,9 @@
 // runs its audio thread for as long as a device is open, paused or not. Each
 // open takes the system's default output of that moment, so a speaker
 // plugged in or pulled out is followed from the next cue on.
-#include "BASS.h"
-#include "CueStream.h"
-#include "SoundOutput.h"
+#include "sound/BASS.h"
+#include "sound/CueStream.h"
+#include "sound/SoundOutput.h"
 
 #include <SDL.h>
 

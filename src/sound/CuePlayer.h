@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "Cue.h"
+#include "countdown/Cue.h"
 
 // What the window needs of the sound: start it, play cues, release it.
 class TCuePlayer {

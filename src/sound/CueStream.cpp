@@ -1,4 +1,4 @@
-#include "CueStream.h"
+#include "sound/CueStream.h"
 
 #include <algorithm>
 

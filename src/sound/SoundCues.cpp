@@ -1,10 +1,10 @@
-#include "SoundCues.h"
+#include "sound/SoundCues.h"
 
-#include "AppTexts.h"
+#include "texts/AppTexts.h"
 
 #include <iterator>
 
-#include "BASS.h"
+#include "sound/BASS.h"
 
 namespace {
 

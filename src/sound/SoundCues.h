@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Cue.h"
-#include "CuePlayer.h"
+#include "countdown/Cue.h"
+#include "sound/CuePlayer.h"
 
 // Plays the countdown's cues. Open checks the audio device and opens the
 // three files by bare name from the current directory; a device that does

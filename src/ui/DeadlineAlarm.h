@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Clock.h"
+#include "countdown/Clock.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "DeadlineAlarm.h"
+#include "ui/DeadlineAlarm.h"
 
 // Without a timer on the boot clock, Qt's precise timer does.
 std::unique_ptr<TDeadlineAlarm> CreateDeadlineAlarm(QObject* parent, std::function<void()> onAlarm)

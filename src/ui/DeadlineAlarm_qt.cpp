@@ -1,7 +1,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "DeadlineAlarm.h"
+#include "ui/DeadlineAlarm.h"
 
 namespace {
 

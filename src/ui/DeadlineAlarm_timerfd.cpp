@@ -4,7 +4,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include "DeadlineAlarm.h"
+#include "ui/DeadlineAlarm.h"
 
 namespace {
 

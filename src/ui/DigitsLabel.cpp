@@ -1,4 +1,4 @@
-#include "DigitsLabel.h"
+#include "ui/DigitsLabel.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

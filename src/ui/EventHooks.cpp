@@ -1,4 +1,4 @@
-#include "EventHooks.h"
+#include "ui/EventHooks.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "HatchShape.h"
+#include "ui/HatchShape.h"
 
 #include <QPaintEvent>
 #include <QPainter>

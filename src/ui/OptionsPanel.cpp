@@ -1,4 +1,4 @@
-#include "OptionsPanel.h"
+#include "ui/OptionsPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "AppTexts.h"
-#include "DesignFonts.h"
-#include "DurationChoices.h"
-#include "WindowLook.h"
+#include "countdown/DurationChoices.h"
+#include "texts/AppTexts.h"
+#include "ui/DesignFonts.h"
+#include "ui/WindowLook.h"
 
 namespace {
 

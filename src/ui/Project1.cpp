@@ -3,15 +3,15 @@
 #include <QDirIterator>
 #include <QIcon>
 
-#include "Display.h"
-#include "QtDialogs.h"
-#include "QuitOnSignals.h"
-#include "RemoteLink.h"
-#include "ScreenModeSwitcher.h"
-#include "ScreenWakeLock.h"
-#include "SettingsStore.h"
-#include "SoundCues.h"
-#include "Unit1.h"
+#include "display/Display.h"
+#include "display/ScreenModeSwitcher.h"
+#include "settings/SettingsStore.h"
+#include "sound/SoundCues.h"
+#include "ui/QtDialogs.h"
+#include "ui/QuitOnSignals.h"
+#include "ui/RemoteLink.h"
+#include "ui/Unit1.h"
+#include "wakelock/ScreenWakeLock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "QtDialogs.h"
+#include "ui/QtDialogs.h"
 
-#include "AppTexts.h"
-#include "QuitOnSignals.h"
+#include "texts/AppTexts.h"
+#include "ui/QuitOnSignals.h"
 
 #include <QDesktopServices>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "QuitOnSignals.h"
+#include "ui/QuitOnSignals.h"
 
 // Windows ends a program through its window messages; nothing to catch.
 void QuitOnTerminationSignals(QCoreApplication&) {}

@@ -1,4 +1,4 @@
-#include "QuitOnSignals.h"
+#include "ui/QuitOnSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,13 +1,13 @@
-#include "RemoteLink.h"
+#include "ui/RemoteLink.h"
 
 #include <QTimer>
 #include <cstdio>
 
-#include "RemoteKeyFile.h"
-#include "RemoteOptions.h"
-#include "RemoteServer.h"
-#include "SettingsStore.h"
-#include "Unit1.h"
+#include "remote/RemoteKeyFile.h"
+#include "remote/RemoteOptions.h"
+#include "remote/RemoteServer.h"
+#include "settings/SettingsStore.h"
+#include "ui/Unit1.h"
 
 std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList& arguments,
                                                 const std::string& configPath)

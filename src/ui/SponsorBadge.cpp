@@ -1,10 +1,10 @@
-#include "SponsorBadge.h"
+#include "ui/SponsorBadge.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "AppTexts.h"
-#include "DesignFonts.h"
+#include "texts/AppTexts.h"
+#include "ui/DesignFonts.h"
 
 namespace {
 constexpr int Width = 121;

@@ -1,6 +1,6 @@
-#include "TickTimer.h"
+#include "ui/TickTimer.h"
 
-#include "DeadlineAlarm.h"
+#include "ui/DeadlineAlarm.h"
 
 namespace {
 constexpr std::chrono::seconds Period{1};

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 
-#include "Clock.h"
+#include "countdown/Clock.h"
 
 class TDeadlineAlarm;
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,16 +8,16 @@
 #include <QTimer>
 #include <exception>
 
-#include "AppTexts.h"
-#include "Countdown.h"
-#include "CuePlayer.h"
-#include "Dialogs.h"
-#include "ErrorText.h"
-#include "OptionsPanel.h"
-#include "ScreenModeSwitcher.h"
-#include "ScreenWakeLock.h"
-#include "SettingsStore.h"
-#include "WindowLook.h"
+#include "countdown/Countdown.h"
+#include "display/ScreenModeSwitcher.h"
+#include "settings/SettingsStore.h"
+#include "sound/CuePlayer.h"
+#include "texts/AppTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorText.h"
+#include "ui/OptionsPanel.h"
+#include "ui/WindowLook.h"
+#include "wakelock/ScreenWakeLock.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "AnchorLayout.h"
-#include "CountdownView.h"
-#include "DurationChoices.h"
-#include "RemoteCommands.h"
-#include "TickTimer.h"
-#include "WholeNumberField.h"
+#include "countdown/CountdownView.h"
+#include "countdown/DurationChoices.h"
+#include "remote/RemoteCommands.h"
+#include "ui/AnchorLayout.h"
+#include "ui/TickTimer.h"
+#include "ui/WholeNumberField.h"
 
 class QAction;
 class QLabel;

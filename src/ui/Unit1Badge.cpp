@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "AppTexts.h"
-#include "Dialogs.h"
-#include "Unit1.h"
-#include "WindowLook.h"
+#include "texts/AppTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+#include "ui/WindowLook.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "AppTexts.h"
-#include "Countdown.h"
-#include "DesignFonts.h"
-#include "DigitsLabel.h"
-#include "EventHooks.h"
-#include "HatchShape.h"
-#include "OptionsPanel.h"
-#include "SponsorBadge.h"
-#include "Unit1.h"
-#include "WindowLook.h"
+#include "countdown/Countdown.h"
+#include "texts/AppTexts.h"
+#include "ui/DesignFonts.h"
+#include "ui/DigitsLabel.h"
+#include "ui/EventHooks.h"
+#include "ui/HatchShape.h"
+#include "ui/OptionsPanel.h"
+#include "ui/SponsorBadge.h"
+#include "ui/Unit1.h"
+#include "ui/WindowLook.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The big digits: their rim, the hatching over them, and their size.
 #include <QLabel>
 
-#include "HatchShape.h"
-#include "Unit1.h"
-#include "WindowLook.h"
+#include "ui/HatchShape.h"
+#include "ui/Unit1.h"
+#include "ui/WindowLook.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "AppTexts.h"
-#include "ResolutionItems.h"
-#include "ScreenModeSwitcher.h"
-#include "Unit1.h"
+#include "display/ScreenModeSwitcher.h"
+#include "texts/AppTexts.h"
+#include "ui/ResolutionItems.h"
+#include "ui/Unit1.h"
 
 namespace {
 

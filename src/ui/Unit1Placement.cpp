@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the text its box would show, never as a box on the projector.
 #include <QLabel>
 
-#include "Countdown.h"
-#include "DurationChoices.h"
-#include "Unit1.h"
+#include "countdown/Countdown.h"
+#include "countdown/DurationChoices.h"
+#include "ui/Unit1.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The title above the digits, and the items that show or hide it and the clock.
 #include <QLabel>
 
-#include "AppTexts.h"
-#include "Dialogs.h"
-#include "SettingsStore.h"
-#include "Unit1.h"
+#include "settings/SettingsStore.h"
+#include "texts/AppTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/Unit1.h"
 
 void TForm1::lbl7Click()
 {

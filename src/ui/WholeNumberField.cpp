@@ -1,6 +1,6 @@
-#include "WholeNumberField.h"
+#include "ui/WholeNumberField.h"
 
-#include "IntegerText.h"
+#include "countdown/IntegerText.h"
 
 void TWholeNumberField::Update(const std::string& text)
 {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ScreenWakeLock.h"
+#include "wakelock/ScreenWakeLock.h"
 
 // org.freedesktop.ScreenSaver on the session bus.
 std::unique_ptr<TScreenWakeLock> CreateDBusScreenWakeLock();

@@ -4,8 +4,8 @@
 #include <QDBusReply>
 #include <optional>
 
-#include "Backends.h"
-#include "WakeLockTexts.h"
+#include "wakelock/Backends.h"
+#include "wakelock/WakeLockTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Backends.h"
+#include "wakelock/Backends.h"
 
 namespace {
 

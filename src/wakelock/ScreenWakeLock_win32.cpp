@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "ScreenWakeLock.h"
+#include "wakelock/ScreenWakeLock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include "Backends.h"
+#include "wakelock/Backends.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Countdown.h"
-#include "Errors.h"
 #include "ManualClock.h"
 #include "RecordingView.h"
 #include "TempConfig.h"
+#include "countdown/Countdown.h"
+#include "countdown/Errors.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Countdown.h"
 #include "ManualClock.h"
 #include "RecordingView.h"
+#include "countdown/Countdown.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <deque>
 #include <filesystem>
 
-#include "Countdown.h"
-#include "DurationChoices.h"
-#include "Errors.h"
 #include "ManualClock.h"
 #include "RecordingView.h"
 #include "TempConfig.h"
+#include "countdown/Countdown.h"
+#include "countdown/DurationChoices.h"
+#include "countdown/Errors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "countdown/Clock.h"
 
 // A clock that moves only when the test moves it.
 class TManualClock : public TClock {

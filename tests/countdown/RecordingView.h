@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CountdownView.h"
+#include "countdown/CountdownView.h"
 
 // Records every view operation as one short line, in call order.
 class TRecordingView : public TCountdownView {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Files.h"
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 // A config.ini of its own in a fresh folder, removed afterwards.
 class TTempConfig {

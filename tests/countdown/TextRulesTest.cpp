@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "ClockText.h"
-#include "Errors.h"
-#include "IntegerText.h"
+#include "countdown/ClockText.h"
+#include "countdown/Errors.h"
+#include "countdown/IntegerText.h"
 
 namespace {
 

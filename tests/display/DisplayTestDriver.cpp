@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "ScreenModeSwitcher.h"
+#include "display/ScreenModeSwitcher.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "Display.h"
+#include "display/Display.h"
 
 inline bool operator==(const TDevMode& a, const TDevMode& b)
 {

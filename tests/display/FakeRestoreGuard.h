@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FakeDisplay.h"
-#include "RestoreGuard.h"
+#include "display/RestoreGuard.h"
 
 // Records how the switcher arms and disarms its guard.
 class TFakeRestoreGuard : public TRestoreGuard {

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 
 #include "Files.h"
-#include "GuardianLink.h"
 #include "Processes.h"
+#include "display/GuardianLink.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ModeLine.h"
+#include "display/ModeLine.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "FakeDisplay.h"
 #include "FakeRestoreGuard.h"
-#include "ResolutionItems.h"
-#include "ScreenModeSwitcher.h"
+#include "display/ScreenModeSwitcher.h"
+#include "ui/ResolutionItems.h"
 
 namespace {
 

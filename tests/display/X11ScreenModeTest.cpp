@@ -1,10 +1,10 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "DisplayLoader.h"
-#include "ResolutionItems.h"
-#include "ScreenModeSwitcher.h"
 #include "XorgScreenTest.h"
+#include "display/DisplayLoader.h"
+#include "display/ScreenModeSwitcher.h"
+#include "ui/ResolutionItems.h"
 
 namespace {
 

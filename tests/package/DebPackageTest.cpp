@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include "AppTexts.h"
 #include "Files.h"
 #include "PackageTree.h"
 #include "Processes.h"
+#include "texts/AppTexts.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "AppTexts.h"
 #include "PackageTree.h"
 #include "Processes.h"
 #include "Xvfb.h"
+#include "texts/AppTexts.h"
 
 namespace {
 

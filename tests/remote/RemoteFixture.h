@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RemoteServer.h"
+#include "remote/RemoteServer.h"
 
 class QWebSocket;
 

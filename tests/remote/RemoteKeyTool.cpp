@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "RemoteKeyFile.h"
-#include "RemoteOptions.h"
-#include "SettingsStore.h"
+#include "remote/RemoteKeyFile.h"
+#include "remote/RemoteOptions.h"
+#include "settings/SettingsStore.h"
 
 int main(int argc, char* argv[])
 {

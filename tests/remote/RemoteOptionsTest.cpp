@@ -9,9 +9,9 @@
 
 #include "Files.h"
 #include "Processes.h"
-#include "RemoteKey.h"
-#include "RemoteOptions.h"
-#include "SettingsStore.h"
+#include "remote/RemoteKey.h"
+#include "remote/RemoteOptions.h"
+#include "settings/SettingsStore.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

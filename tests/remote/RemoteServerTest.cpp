@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
-#include "DurationChoices.h"
 #include "RemoteFixture.h"
+#include "countdown/DurationChoices.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "ChildProcess.h"
 #include "Files.h"
-#include "SettingsStore.h"
 #include "StoreChecks.h"
+#include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ProfileInvariants.h"
 
-#include "PrivateProfile.h"
-#include "ProfileLine.h"
+#include "settings/PrivateProfile.h"
+#include "settings/ProfileLine.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "Files.h"
-#include "PrivateProfile.h"
 #include "ProfileInvariants.h"
 #include "ProfileScenario.h"
+#include "settings/PrivateProfile.h"
 
 #include <gtest/gtest.h>
 

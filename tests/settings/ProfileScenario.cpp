@@ -1,7 +1,7 @@
 #include "ProfileScenario.h"
 
-#include "PrivateProfile.h"
 #include "ProfileInvariants.h"
+#include "settings/PrivateProfile.h"
 
 #include <vector>
 

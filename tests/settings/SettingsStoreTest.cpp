@@ -1,6 +1,6 @@
 #include "Files.h"
-#include "SettingsStore.h"
 #include "StoreChecks.h"
+#include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // What a settings write leaves on disk.
 
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <filesystem>
 #include <map>

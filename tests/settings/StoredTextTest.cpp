@@ -2,7 +2,7 @@
 // code page 936 (GBK) bytes, read and written through the store.
 
 #include "Files.h"
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

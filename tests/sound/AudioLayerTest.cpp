@@ -18,8 +18,8 @@
 #include "Files.h"
 #include "ProcessAudit.h"
 #include "Processes.h"
-#include "SoundOutput.h"
 #include "TestFiles.h"
+#include "sound/SoundOutput.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "Files.h"
 #include "Processes.h"
 #include "PulseServer.h"
-#include "SoundCues.h"
 #include "TestFiles.h"
+#include "sound/SoundCues.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "BASS.h"
 #include "DiskAudioCapture.h"
 #include "Files.h"
 #include "Recording.h"
+#include "sound/BASS.h"
 
 // Sends SDL's output to a pipe in a temp folder instead of a sound card, so
 // a test hears what the mixer really played.

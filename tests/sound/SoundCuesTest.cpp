@@ -10,8 +10,8 @@
 #include "DiskAudioTest.h"
 #include "Files.h"
 #include "ProcessAudit.h"
-#include "SoundCues.h"
 #include "TestFiles.h"
+#include "sound/SoundCues.h"
 
 namespace {
 

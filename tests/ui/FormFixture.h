@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "AppTexts.h"
-#include "CuePlayer.h"
-#include "Dialogs.h"
 #include "FakeDisplay.h"
 #include "Files.h"
-#include "OptionsPanel.h"
-#include "ScreenModeSwitcher.h"
-#include "Unit1.h"
+#include "display/ScreenModeSwitcher.h"
+#include "sound/CuePlayer.h"
+#include "texts/AppTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/OptionsPanel.h"
+#include "ui/Unit1.h"
 
 // Answers every box at once and remembers what was shown.
 class TScriptedDialogs : public TDialogs {

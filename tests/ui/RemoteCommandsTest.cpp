@@ -8,9 +8,9 @@
 #include <QWebSocket>
 
 #include "FormFixture.h"
-#include "RemoteLink.h"
-#include "RemoteServer.h"
-#include "TickTimer.h"
+#include "remote/RemoteServer.h"
+#include "ui/RemoteLink.h"
+#include "ui/TickTimer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "TickTimer.h"
+#include "ui/TickTimer.h"
 
 namespace {
 

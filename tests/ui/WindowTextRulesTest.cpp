@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ErrorText.h"
-#include "WholeNumberField.h"
+#include "ui/ErrorText.h"
+#include "ui/WholeNumberField.h"
 
 namespace {
 
