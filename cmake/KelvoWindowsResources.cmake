@@ -1,0 +1,22 @@
+# The icon and the version information of a Windows program, from the
+# project's version and the application title the window shows.
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/texts/AppTexts.h kelvo_title_line REGEX "ApplicationTitle = \"")
+string(REGEX REPLACE ".*ApplicationTitle = \"([^\"]*)\".*" "\\1" KELVO_PRODUCT_NAME "${kelvo_title_line}")
+if(NOT KELVO_PRODUCT_NAME)
+  message(FATAL_ERROR "src/texts/AppTexts.h no longer names ApplicationTitle")
+endif()
+
+function(kelvo_windows_resources target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(KELVO_ICON_FILE ${PROJECT_SOURCE_DIR}/assets/icons/kelvo-timer.ico)
+  set(KELVO_FILE_DESCRIPTION "${description}")
+  get_target_property(KELVO_INTERNAL_NAME ${target} OUTPUT_NAME)
+  if(NOT KELVO_INTERNAL_NAME)
+    set(KELVO_INTERNAL_NAME ${target})
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/kelvo-timer.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

@@ -1,0 +1,257 @@
+// The packaged Windows program, as a teacher on a Chinese Windows meets it:
+// run under Wine (code page 936) on an X server with a window manager, read
+// from screenshots, from the bytes of config.ini and from what it played.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <regex>
+
+#include <sys/wait.h>
+
+#include "Desktop.h"
+#include "Pixels.h"
+#include "Processes.h"
+#include "Recording.h"
+#include "WinePrefix.h"
+#include "WineTimer.h"
+#include "XWindows.h"
+#include "XorgDummy.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int ScreenWidth = 1024;
+constexpr int ScreenHeight = 768;
+const QRgb Yellow = qRgb(255, 255, 0);
+const QRgb HeadingBlue = qRgb(0, 128, 255);
+const QSize OptionsPanelSize(329, 202);
+
+// "期中考试" as a Chinese Windows' Notepad saves it (GBK).
+const std::string GbkTitle = "\xC6\xDA\xD6\xD0\xBF\xBC\xCA\xD4";
+
+std::string MissingPrerequisite()
+{
+    if (std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
+        return missing;
+    return TWinePrefix::MissingPrerequisite();
+}
+
+class OnAChineseWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
+    }
+
+    void Start(const std::optional<std::string>& config, const TWineTimer::TOptions& options = {})
+    {
+        timer = std::make_unique<TWineTimer>(desktop->Name(), config, options);
+        ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+        ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).pixels > 50000; }, 20s))
+            << "no \"0379\" in yellow:\n"
+            << timer->Output();
+    }
+
+    QImage Shot() const { return Screenshot(desktop->Name()); }
+    QRect Client() const { return ClientArea(desktop->Name(), timer->Window()); }
+
+    TColourArea Digits(const QImage& shot) const
+    {
+        return ColourArea(shot, QRect(0, 100, shot.width(), shot.height() - 200), Yellow);
+    }
+
+    QRect OptionsPanel(const QImage& shot) const
+    {
+        const TColourArea band = ColourArea(shot, shot.rect(), HeadingBlue);
+        if (band.pixels < OptionsPanelSize.width() * 20)
+            return {};
+        return QRect(band.bounds.topLeft(), OptionsPanelSize);
+    }
+
+    void ClickAt(QPoint screen) const
+    {
+        const QPoint local = screen - Client().topLeft();
+        timer->Click(local.x(), local.y());
+    }
+
+    std::string WaitForDialog() const
+    {
+        std::string dialog;
+        PollUntil(
+            [&] {
+                for (const std::string& window : timer->Windows())
+                    if (window != timer->Window() && !WindowName(desktop->Name(), window).empty())
+                        dialog = window;
+                return !dialog.empty();
+            },
+            20s);
+        return dialog;
+    }
+
+    std::unique_ptr<TDesktop> desktop;
+    std::unique_ptr<TWineTimer> timer;
+};
+
+TEST_F(OnAChineseWindows, StartsBlackWithYellowDigitsAndAGbkTitle)
+{
+    Start("[main]\r\ntitle=" + GbkTitle + "\r\ntime=12\r\n");
+    EXPECT_EQ(WindowName(desktop->Name(), timer->Window()), "Kelvo教学专用倒计时定时器");
+    const QImage shot = Shot();
+    Keep(shot, "windows-start-up");
+    const QRect client = Client();
+    EXPECT_GT(Share(shot, client.adjusted(0, 120, 0, -120), Dark), 0.6) << "the face is not black";
+    EXPECT_GT(Digits(shot).bounds.width(), 700) << "the four digits do not span the screen";
+    // The title line above the digits: drawn text, not an empty band. A
+    // title read in the wrong code page would come out as "?" marks or
+    // mojibake of another width; see the bytes check below as well.
+    const QRect titleBand(client.left(), client.top() + 40, client.width(), 70);
+    EXPECT_GT(1.0 - Share(shot, titleBand, Dark), 0.01) << "no title drawn";
+}
+
+TEST_F(OnAChineseWindows, OptionsPanelAndAboutBoxSpeakChinese)
+{
+    Start("[main]\r\ntime=12\r\n");
+    timer->Keys("F3");
+    QRect panel;
+    ASSERT_TRUE(PollUntil([&] { return !(panel = OptionsPanel(Shot())).isEmpty(); }, 20s)) << "no options panel";
+    QImage shot = Shot();
+    Keep(shot, "windows-options");
+    EXPECT_GT(Share(shot, panel.adjusted(0, 32, 0, 0), Light), 0.6) << "the panel's face is not light";
+    for (const QRect& text : {QRect(28, 57, 96, 12), QRect(152, 82, 82, 17), QRect(131 + 20, 158 + 4, 30, 16)})
+        EXPECT_GT(Share(shot, text.translated(panel.topLeft()), Dark), 0.05) << "no text at " << text.x();
+    ClickAt(panel.topLeft() + QPoint(215 + 37, 158 + 12)); // "取消"
+    ASSERT_TRUE(PollUntil([&] { return OptionsPanel(Shot()).isEmpty(); }, 20s));
+
+    timer->Keys("F5");
+    const std::string about = WaitForDialog();
+    ASSERT_FALSE(about.empty()) << "no about box";
+    EXPECT_EQ(WindowName(desktop->Name(), about), "关于本程序");
+    PollUntil([&] { return Share(shot = Shot(), ClientArea(desktop->Name(), about), Light) > 0.6; }, 10s);
+    Keep(shot, "windows-about");
+    timer->KeysToFocused("Return");
+    EXPECT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 20s));
+}
+
+TEST_F(OnAChineseWindows, EscClosesAndHandsTheFarewellPageToTheBrowser)
+{
+    Start("[main]\r\ntime=12\r\n");
+    timer->Keys("Escape");
+    const auto status = timer->WaitForExit(30s);
+    ASSERT_TRUE(status.has_value()) << "still running after ESC";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << timer->Output();
+    // Wine's browser hands the page to the desktop's xdg-open.
+    EXPECT_TRUE(PollUntil([&] { return !timer->OpenedPages().empty(); }, 20s));
+    EXPECT_NE(timer->OpenedPages().find(std::string(KELVO_SITE_URL) + "/?thread-index-fid-1-tid-21.htm"),
+              std::string::npos)
+        << timer->OpenedPages();
+}
+
+TEST_F(OnAChineseWindows, CountsWithItsCuesAndKeepsTheGbkTitleByteForByte)
+{
+    const std::string config = "[main]\r\ntitle=" + GbkTitle + "\r\ntime=2\r\n";
+    TWineTimer::TOptions recorded;
+    recorded.recordSound = true;
+    Start(config, recorded);
+    timer->Keys("F1");
+    // "〇" at the end: much less yellow than "0379".
+    const int designed = Digits(Shot()).pixels;
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels < designed / 2; }, 20s));
+    Keep(shot, "windows-end");
+
+    // A duration chosen in the panel is written through the Windows file
+    // functions; the GBK title around it keeps its bytes.
+    timer->Keys("F3");
+    QRect panel;
+    ASSERT_TRUE(PollUntil([&] { return !(panel = OptionsPanel(Shot())).isEmpty(); }, 20s));
+    ClickAt(panel.topLeft() + QPoint(132 + 78, 52 + 10)); // the duration list
+    timer->KeysToFocused("Home Return");                  // its first entry, 30 seconds
+    ClickAt(panel.topLeft() + QPoint(131 + 37, 158 + 12)); // "确定"
+    EXPECT_TRUE(PollUntil([&] { return timer->ConfigBytes().find("time=30") != std::string::npos; }, 20s))
+        << timer->ConfigBytes();
+    EXPECT_EQ(timer->ConfigBytes(), "[main]\r\ntitle=" + GbkTitle + "\r\ntime=30\r\n");
+    timer->Keys("F2 Escape");
+    ASSERT_TRUE(timer->WaitForExit(30s).has_value());
+
+    // Heard: with the last 10 seconds marked, a beep for 2, 1 and 〇, a
+    // second apart, and the end chime.
+    const TRecording sound = timer->Sound();
+    const std::vector<int> beeps = sound.OnsetsMilliseconds(880, 0.08);
+    ASSERT_GE(beeps.size(), 3u) << "beeps heard: " << beeps.size();
+    EXPECT_NEAR(beeps[1] - beeps[0], 1000, 150);
+    EXPECT_NEAR(beeps[2] - beeps[1], 1000, 150);
+    EXPECT_FALSE(sound.OnsetsMilliseconds(523.25, 0.08).empty()) << "no end chime";
+}
+
+// Wine logs each call of the power function when asked to relay it.
+TEST_F(OnAChineseWindows, KeepsTheScreenOnWhileItCounts)
+{
+    TWineTimer::TOptions traced;
+    traced.environment = {"WINEDEBUG=+relay"};
+    Start("[main]\r\ntime=30\r\n", traced);
+    const std::regex call(R"(SetThreadExecutionState\((0*[0-9a-fA-F]+)\))");
+    const auto calls = [&] {
+        std::vector<unsigned long> flags;
+        const std::string output = timer->Output();
+        for (std::sregex_iterator it(output.begin(), output.end(), call), end; it != end; ++it)
+            flags.push_back(std::stoul((*it)[1].str(), nullptr, 16));
+        return flags;
+    };
+    constexpr unsigned long Continuous = 0x80000000;
+    constexpr unsigned long DisplayRequired = 0x2;
+    EXPECT_TRUE(calls().empty()) << "held before any count";
+    timer->Keys("F1");
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const auto flags = calls();
+            return !flags.empty() && (flags.back() & (Continuous | DisplayRequired)) == (Continuous | DisplayRequired);
+        },
+        20s))
+        << "the display was not held during the count";
+    timer->Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return calls().size() >= 2 && calls().back() == Continuous; }, 20s))
+        << "not released after the stop";
+}
+
+// On a real X server whose modes change: Wine turns the program's
+// ChangeDisplaySettingsEx into XRandR.
+class OnAProjector : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = TXorgDummy::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        if (const std::string missing = TWinePrefix::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        server = std::make_unique<TXorgDummy>();
+        ASSERT_EQ(server->CurrentMode(), Wide);
+        timer = std::make_unique<TWineTimer>(server->Name(), std::string("[main]\r\ntime=60\r\n"),
+                                             TWineTimer::TOptions{});
+        ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+        ASSERT_EQ(server->WaitForMode(Projector, 20s), Projector) << timer->Output();
+    }
+
+    const TXMode Wide{1920, 1080, 60};
+    const TXMode Projector{1024, 768, 60};
+    std::unique_ptr<TXorgDummy> server;
+    std::unique_ptr<TWineTimer> timer;
+};
+
+TEST_F(OnAProjector, SwitchesTo1024x768AndGivesTheModeBackAtExit)
+{
+    timer->Keys("Escape");
+    ASSERT_TRUE(timer->WaitForExit(30s).has_value());
+    EXPECT_EQ(server->WaitForMode(Wide, 20s), Wide);
+}
+
+TEST_F(OnAProjector, TheGuardianGivesTheModeBackWhenTheProgramIsKilled)
+{
+    timer->Kill();
+    EXPECT_EQ(server->WaitForMode(Wide, 30s), Wide) << timer->Output();
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "WineTimer.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Processes.h"
+#include "WinePrefix.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+TWineTimer::TWineTimer(const std::string& display, const std::optional<std::string>& config,
+                       const TOptions& options)
+    : display_(display)
+{
+    const fs::path program = folder_ / "program";
+    fs::copy(KELVO_WINDOWS_PACKAGE, program, fs::copy_options::recursive);
+    if (config)
+        std::ofstream(program / "config.ini", std::ios::binary | std::ios::trunc) << *config;
+    else
+        fs::remove(program / "config.ini");
+
+    const fs::path fakeBin = folder_ / "fake-bin";
+    fs::create_directory(fakeBin);
+    std::ofstream(fakeBin / "xdg-open")
+        << "#!/bin/sh\necho \"$@\" >> '" << (folder_ / "opened-pages").string() << "'\n";
+    fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
+
+    std::vector<std::string> environment = TWinePrefix::Shared().Environment();
+    environment.insert(environment.end(), {"DISPLAY=" + display_,
+                                           "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"),
+                                           "WAYLAND_DISPLAY="});
+    if (options.recordSound) {
+        sound_ = std::make_unique<TDiskAudioCapture>(folder_ / "sound.raw");
+        environment.push_back("SDL_AUDIODRIVER=disk");
+        environment.push_back("SDL_DISKAUDIOFILE=" + TWinePrefix::WindowsPath(sound_->Path().string()));
+    } else {
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    // Started in its own folder, as the shortcuts start it.
+    pid_ = Spawn({"wine", (program / "kelvo-timer.exe").string()},
+                 {environment, program.string(), (folder_ / "output.log").string()});
+    if (pid_ == 0)
+        throw std::runtime_error("cannot start wine");
+}
+
+TWineTimer::~TWineTimer()
+{
+    if (pid_ != 0)
+        Kill();
+}
+
+std::string TWineTimer::Xdotool(const std::string& arguments) const
+{
+    return RunCommand("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
+}
+
+bool TWineTimer::WaitForWindow()
+{
+    return PollUntil(
+        [this] {
+            const std::vector<std::string> windows = Windows();
+            if (!windows.empty())
+                window_ = windows.front();
+            return !windows.empty();
+        },
+        60s);
+}
+
+void TWineTimer::Keys(const std::string& keys)
+{
+    Xdotool("windowfocus --sync " + window_);
+    Xdotool("key --delay 80 " + keys);
+}
+
+void TWineTimer::KeysToFocused(const std::string& keys)
+{
+    Xdotool("key --delay 80 " + keys);
+}
+
+void TWineTimer::Click(int x, int y)
+{
+    Xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+std::vector<std::string> TWineTimer::Windows() const
+{
+    // Wine names every window's class after the executable.
+    std::istringstream found(Xdotool("search --onlyvisible --classname kelvo-timer.exe"));
+    std::vector<std::string> windows;
+    for (std::string window; found >> window;)
+        windows.push_back(window);
+    return windows;
+}
+
+std::string TWineTimer::ConfigBytes() const
+{
+    return FileBytes(folder_ / "program" / "config.ini");
+}
+
+std::string TWineTimer::OpenedPages() const
+{
+    return FileBytes(folder_ / "opened-pages");
+}
+
+std::string TWineTimer::Output() const
+{
+    return FileBytes(folder_ / "output.log");
+}
+
+std::optional<int> TWineTimer::WaitForExit(std::chrono::milliseconds timeout)
+{
+    const auto status = ::WaitForExit(pid_, timeout);
+    if (status)
+        pid_ = 0;
+    return status;
+}
+
+void TWineTimer::Kill()
+{
+    kill(pid_, SIGKILL);
+    ::WaitForExit(pid_, 5s);
+    pid_ = 0;
+}
+
+TRecording TWineTimer::Sound()
+{
+    if (!sound_)
+        throw std::logic_error("the timer was started without recording its sound");
+    return sound_->Recording();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "DiskAudioCapture.h"
+#include "Files.h"
+
+// The packaged Windows program (the folder the zip unpacks to), copied to a
+// folder of its own with an optional config.ini and run under Wine on a
+// given X display. A fake xdg-open first on PATH records the pages Wine's
+// browser hands to the desktop.
+class TWineTimer {
+public:
+    struct TOptions {
+        // Record what it plays (SDL's disk driver) rather than play nothing.
+        bool recordSound = false;
+        // NAME=value entries on top of the prefix's own.
+        std::vector<std::string> environment;
+    };
+
+    TWineTimer(const std::string& display, const std::optional<std::string>& config, const TOptions& options);
+    ~TWineTimer();
+    TWineTimer(const TWineTimer&) = delete;
+    TWineTimer& operator=(const TWineTimer&) = delete;
+
+    // False when no window showed up in time.
+    bool WaitForWindow();
+    // Presses keys (xdotool names) with the main window focused.
+    void Keys(const std::string& keys);
+    void KeysToFocused(const std::string& keys);
+    // A left click at a point of the main window's client area.
+    void Click(int x, int y);
+    const std::string& Window() const { return window_; }
+    // Every visible window of the program.
+    std::vector<std::string> Windows() const;
+
+    std::string ConfigBytes() const;
+    std::string OpenedPages() const;
+    // What Wine and the program wrote on standard output and error.
+    std::string Output() const;
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+    void Kill();
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
+    TRecording Sound();
+
+private:
+    std::string Xdotool(const std::string& arguments) const;
+
+    std::string display_;
+    TTempFolder folder_;
+    std::string window_;
+    std::unique_ptr<TDiskAudioCapture> sound_;
+    pid_t pid_ = 0;
+};
