@@ -229,8 +229,8 @@ TEST_P(ConfigFileRules, ARewriteKeepsOwnerGroupAndMode)
         const TChildRun run =
             AsUser([&] { TSettingsStore(path_).WriteString(SettingsKeys::Section, Title, "Shared"); });
         EXPECT_TRUE(run.passed);
-        EXPECT_EQ(Folder(), (std::map<std::string, std::string>{
-                                {"config.ini", "[main]\r\ntitle=Shared\r\ntime=60\r\n"}}));
+        EXPECT_EQ(Folder(),
+                  (std::map<std::string, std::string>{{"config.ini", "[main]\r\ntitle=Shared\r\ntime=60\r\n"}}));
         const TFileStamp after = Stamp();
         EXPECT_EQ(after.owner, c.owner);
         EXPECT_EQ(after.group, c.group);
