@@ -47,6 +47,12 @@ void TakeOverAttributes(const std::string& path, const char* temporary)
         SetFileAttributesA(temporary, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
+bool MarkedReadOnly(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool MoveOver(const char* temporary, const std::string& path)
 {
     return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -71,9 +77,11 @@ bool PutInPlace(const char* temporary, const std::string& path, std::string_view
         return MoveOver(temporary, path);
     default:
         // What the replace could not keep, a write in place does; a file
-        // the user may not write refuses that too.
+        // the user may not write refuses that too, and one marked read-only
+        // is never written, also where the system would let an
+        // administrator.
         DeleteFileA(temporary);
-        return WriteAndFlush(path.c_str(), OPEN_EXISTING, bytes);
+        return !MarkedReadOnly(path) && WriteAndFlush(path.c_str(), OPEN_EXISTING, bytes);
     }
     DeleteFileA(temporary);
     return false;
