@@ -59,8 +59,9 @@ bool MayWrite(const std::string& path)
     return true;
 }
 
-// For a folder that takes no new files: the file itself takes the bytes,
-// not in one step but durably.
+// For a folder that takes no new files, or a file whose owner a new one
+// could not keep: the file itself takes the bytes, not in one step but
+// durably.
 bool WriteInPlace(const std::string& path, std::string_view bytes)
 {
     const int file = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -72,12 +73,23 @@ bool WriteInPlace(const std::string& path, std::string_view bytes)
     return close(file) == 0 && written;
 }
 
-bool TakeOverMode(int file, const std::string& path)
+enum class TTakeOver { Done, NotAllowed, Failed };
+
+// The new file gets the old one's owner, group and permissions, whoever
+// writes it. Only root may give a file away, and an owner only to a group
+// of its own; without that the rename would hand the file to the writer.
+TTakeOver TakeOverOwnerAndMode(int file, const std::string& path)
 {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        return errno == ENOENT;
-    return fchmod(file, status.st_mode & PermissionBits) == 0;
+    struct stat old {};
+    struct stat fresh {};
+    if (stat(path.c_str(), &old) != 0)
+        return errno == ENOENT ? TTakeOver::Done : TTakeOver::Failed;
+    if (fstat(file, &fresh) != 0)
+        return TTakeOver::Failed;
+    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) && fchown(file, old.st_uid, old.st_gid) != 0)
+        return errno == EPERM ? TTakeOver::NotAllowed : TTakeOver::Failed;
+    // After the owner, since a change of owner clears the set-id bits.
+    return fchmod(file, old.st_mode & PermissionBits) == 0 ? TTakeOver::Done : TTakeOver::Failed;
 }
 
 // Makes the rename itself survive a power cut; a folder that cannot be
@@ -115,11 +127,12 @@ bool ReplaceFileContents(const std::string& linkOrPath, std::string_view bytes)
     const int file = CreateTemporary(path, temporary);
     if (file < 0)
         return (errno == EACCES || errno == EPERM) && WriteInPlace(path, bytes);
-    const bool written = WriteAll(file, bytes) && TakeOverMode(file, path) && fsync(file) == 0;
+    const TTakeOver takeOver = TakeOverOwnerAndMode(file, path);
+    const bool written = takeOver == TTakeOver::Done && WriteAll(file, bytes) && fsync(file) == 0;
     const bool closed = close(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
-        return false;
+        return takeOver == TTakeOver::NotAllowed && WriteInPlace(path, bytes);
     }
     SyncFolderOf(path);
     return true;

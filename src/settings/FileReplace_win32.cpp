@@ -37,9 +37,9 @@ bool WriteAndFlush(const char* name, DWORD disposition, std::string_view bytes)
     return CloseHandle(file) && written;
 }
 
-// Hidden, archive and the like carry over. Read-only does not: the move
-// then fails on the old file, as Windows refuses to write such a file, and
-// the temporary can still be deleted.
+// Hidden, archive and the like carry over. Read-only does not: the
+// replace then fails on the old file, as Windows refuses to write such a
+// file, and the temporary can still be deleted.
 void TakeOverAttributes(const std::string& path, const char* temporary)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -47,12 +47,44 @@ void TakeOverAttributes(const std::string& path, const char* temporary)
         SetFileAttributesA(temporary, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
-bool FillAndMoveOver(const char* temporary, const std::string& path, std::string_view bytes)
+bool MarkedReadOnly(const std::string& path)
 {
-    if (!WriteAndFlush(temporary, CREATE_ALWAYS, bytes))
-        return false;
-    TakeOverAttributes(path, temporary);
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool MoveOver(const char* temporary, const std::string& path)
+{
     return MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The temporary, holding the bytes, takes the file's place; it is gone
+// afterwards unless it holds the only copy of them.
+bool PutInPlace(const char* temporary, const std::string& path, std::string_view bytes)
+{
+    // Unlike a move, the replace keeps the old file's access list, so that
+    // its owner may still write it after another user did.
+    if (ReplaceFileA(path.c_str(), temporary, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+        return true;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+        // Deleted since it was read: the write recreates it.
+        if (MoveOver(temporary, path))
+            return true;
+        break;
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        // The old file is gone already.
+        return MoveOver(temporary, path);
+    default:
+        // What the replace could not keep, a write in place does; a file
+        // the user may not write refuses that too, and one marked read-only
+        // is never written, also where the system would let an
+        // administrator.
+        DeleteFileA(temporary);
+        return !MarkedReadOnly(path) && WriteAndFlush(path.c_str(), OPEN_EXISTING, bytes);
+    }
+    DeleteFileA(temporary);
+    return false;
 }
 
 } // namespace
@@ -64,8 +96,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes)
         // A folder that takes no new files: the file itself takes the bytes.
         return GetLastError() == ERROR_ACCESS_DENIED && WriteAndFlush(path.c_str(), OPEN_EXISTING, bytes);
     }
-    if (FillAndMoveOver(temporary, path, bytes))
-        return true;
-    DeleteFileA(temporary);
-    return false;
+    if (!WriteAndFlush(temporary, CREATE_ALWAYS, bytes)) {
+        DeleteFileA(temporary);
+        return false;
+    }
+    TakeOverAttributes(path, temporary);
+    return PutInPlace(temporary, path, bytes);
 }

@@ -2,6 +2,7 @@
 
 #include "settings/ProfileLine.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -31,10 +32,12 @@ std::optional<TSectionLines> FindSection(const TLines& lines, std::string_view s
     return std::nullopt;
 }
 
-const TProfileLine* FindKey(const TLines& lines, TSectionLines section, std::string_view key)
+// The first line of the section of one of the kinds that names the key.
+const TProfileLine* FindKey(const TLines& lines, TSectionLines section, std::string_view key,
+                            std::initializer_list<TProfileLineKind> kinds)
 {
     for (std::size_t i = section.header + 1; i < section.end; ++i) {
-        if (lines[i].kind == TProfileLineKind::Key && SameName(lines[i].name, key))
+        if (std::find(kinds.begin(), kinds.end(), lines[i].kind) != kinds.end() && SameName(lines[i].name, key))
             return &lines[i];
     }
     return nullptr;
@@ -99,7 +102,7 @@ bool Storable(std::string_view section, std::string_view key, std::string_view v
 
 std::string_view Unquoted(std::string_view value)
 {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -112,7 +115,7 @@ std::optional<std::string> Read(std::string_view bytes, std::string_view section
 {
     const TLines lines = SplitProfileLines(bytes);
     const std::optional<TSectionLines> found = FindSection(lines, TrimBlanks(section));
-    const TProfileLine* line = found ? FindKey(lines, *found, TrimBlanks(key)) : nullptr;
+    const TProfileLine* line = found ? FindKey(lines, *found, TrimBlanks(key), {TProfileLineKind::Key}) : nullptr;
     if (!line)
         return std::nullopt;
     return std::string(Unquoted(bytes.substr(line->valueBegin, line->valueEnd - line->valueBegin)));
@@ -131,9 +134,14 @@ std::optional<std::string> Write(std::string_view bytes, std::string_view sectio
         const std::string header = std::string("[").append(sectionName).append("]");
         return InsertLines(bytes, lines, lines.empty() ? nullptr : &lines.back(), {header, keyLine});
     }
-    if (const TProfileLine* line = FindKey(lines, *found, TrimBlanks(key))) {
+    // A line of the key's bare name is no key to us, but one with an empty
+    // value to Wine; with the value on it, both read the same.
+    if (const TProfileLine* line =
+            FindKey(lines, *found, TrimBlanks(key), {TProfileLineKind::Key, TProfileLineKind::Other})) {
+        const std::string newValue =
+            line->kind == TProfileLineKind::Key ? std::string(value) : std::string("=").append(value);
         std::string result(bytes);
-        return result.replace(line->valueBegin, line->valueEnd - line->valueBegin, value);
+        return result.replace(line->valueBegin, line->valueEnd - line->valueBegin, newValue);
     }
     return InsertLines(bytes, lines, &LastKeyOrHeader(lines, *found), {keyLine});
 }

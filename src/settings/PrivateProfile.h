@@ -5,7 +5,8 @@
 #include <string_view>
 
 // The rules of Windows' private-profile functions over the bytes of an INI
-// file, so that every platform reads and writes config.ini alike.
+// file, so that every platform reads and writes config.ini alike. The bytes
+// are single-byte text: ProfileFile.h brings a UTF-16 file to UTF-8 first.
 namespace PrivateProfile {
 
 // The value under section and key, or nothing when either is missing.

@@ -30,8 +30,12 @@ void Classify(std::string_view bytes, std::string_view text, TProfileLine& line)
         return;
     }
     const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos) {
+        line.name = text;
+        line.valueBegin = static_cast<std::size_t>(text.data() + text.size() - bytes.data());
+        line.valueEnd = line.valueBegin;
         return;
+    }
     const std::string_view value = TrimBlanks(text.substr(equals + 1));
     line.kind = TProfileLineKind::Key;
     line.name = TrimBlanks(text.substr(0, equals));

@@ -4,7 +4,7 @@
 #include "settings/FileKind.h"
 #include "settings/FileRead.h"
 #include "settings/FileReplace.h"
-#include "settings/PrivateProfile.h"
+#include "settings/ProfileFile.h"
 #include "settings/StoredText.h"
 
 #include <optional>
@@ -57,7 +57,7 @@ TSettingsStore::TSettingsStore(std::string path) : path_(std::move(path)) {}
 std::optional<std::string> TSettingsStore::StoredValue(const std::string& section, const std::string& key) const
 {
     const std::optional<std::string> bytes = ReadBytes(path_);
-    return bytes ? PrivateProfile::Read(*bytes, section, key) : std::nullopt;
+    return bytes ? ProfileFile::Read(*bytes, section, key) : std::nullopt;
 }
 
 std::string TSettingsStore::ReadString(const std::string& section, const std::string& key,
@@ -90,7 +90,7 @@ void TSettingsStore::Update(const std::string& section, const std::string& key, 
 {
     const std::optional<std::string> bytes = BytesToUpdate(path_);
     const std::optional<std::string> updated =
-        bytes ? PrivateProfile::Write(*bytes, section, key, newValue(PrivateProfile::Read(*bytes, section, key)))
+        bytes ? ProfileFile::Write(*bytes, section, key, newValue(ProfileFile::Read(*bytes, section, key)))
               : std::nullopt;
     if (!updated || !ReplaceFileContents(path_, *updated))
         throw ESettingsWriteError(path_);

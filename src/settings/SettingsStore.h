@@ -21,8 +21,9 @@ public:
 };
 
 // The INI file beside the program. It exists for the run only when the file
-// existed at start-up. Strings are a value's bytes, passed through untouched;
-// texts are UTF-8, whatever encoding the file holds them in.
+// existed at start-up. Strings are a value's bytes, passed through untouched
+// (in a UTF-16LE file, its text in UTF-8); texts are UTF-8, whatever
+// encoding the file holds them in.
 class TSettingsStore {
 public:
     // A config.ini larger than this is unreadable: reads give the default

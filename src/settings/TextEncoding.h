@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-// The encodings a config.ini value comes in: UTF-8 from this program, and
-// GB18030, the superset of the code page of a Chinese Windows (936, GBK),
-// from the original one.
-enum class TTextEncoding { Utf8, Gb18030 };
+// The encodings config.ini comes in: a value in UTF-8 from this program or
+// in GB18030, the superset of the code page of a Chinese Windows (936, GBK),
+// from the original one; a whole file in UTF-16LE from Notepad's "Unicode".
+enum class TTextEncoding { Utf8, Gb18030, Utf16Le };
 
 // Whether the bytes are well-formed UTF-8 throughout.
 bool IsUtf8(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "settings/TextEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <optional>
@@ -11,7 +12,22 @@ constexpr std::size_t ChunkBytes = 256;
 
 const char* IconvName(TTextEncoding encoding)
 {
-    return encoding == TTextEncoding::Gb18030 ? "GB18030" : "UTF-8";
+    switch (encoding) {
+    case TTextEncoding::Gb18030:
+        return "GB18030";
+    case TTextEncoding::Utf16Le:
+        return "UTF-16LE";
+    case TTextEncoding::Utf8:
+        break;
+    }
+    return "UTF-8";
+}
+
+// What a byte that starts no character is skipped by: a whole unit, so
+// that UTF-16 stays in step.
+std::size_t UnitBytes(TTextEncoding encoding)
+{
+    return encoding == TTextEncoding::Utf16Le ? 2 : 1;
 }
 
 class TConverter {
@@ -34,7 +50,7 @@ private:
 };
 
 // Nothing when the bytes are not all characters of `from`, unless `lenient`
-// lets U+FFFD stand for each byte that starts none and for a character cut
+// lets U+FFFD stand for each unit that starts none and for a character cut
 // off at the end.
 std::optional<std::string> Convert(std::string_view bytes, TTextEncoding from, TTextEncoding to, bool lenient)
 {
@@ -59,8 +75,9 @@ std::optional<std::string> Convert(std::string_view bytes, TTextEncoding from, T
         result += ReplacementCharacter;
         if (error == EINVAL)
             break;
-        ++in;
-        --inLeft;
+        const std::size_t skipped = std::min(UnitBytes(from), inLeft);
+        in += skipped;
+        inLeft -= skipped;
     }
     return result;
 }

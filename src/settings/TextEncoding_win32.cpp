@@ -1,11 +1,13 @@
 #include "settings/TextEncoding.h"
 
+#include <cstring>
 #include <windows.h>
 
 namespace {
 
 // Windows' name for GB18030.
 constexpr UINT Gb18030CodePage = 54936;
+constexpr wchar_t ReplacementCharacter = 0xFFFD;
 
 UINT CodePage(TTextEncoding encoding)
 {
@@ -36,6 +38,26 @@ std::string Narrowed(const std::wstring& wide, UINT codePage)
     return bytes;
 }
 
+// UTF-16LE is what Windows holds text in already; an odd byte at the end
+// is a character cut off.
+std::wstring Wide(std::string_view bytes, TTextEncoding encoding)
+{
+    if (encoding != TTextEncoding::Utf16Le)
+        return Widened(bytes, CodePage(encoding));
+    std::wstring wide(bytes.size() / 2, L'\0');
+    std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+    if (bytes.size() % 2 != 0)
+        wide += ReplacementCharacter;
+    return wide;
+}
+
+std::string Bytes(const std::wstring& wide, TTextEncoding encoding)
+{
+    if (encoding != TTextEncoding::Utf16Le)
+        return Narrowed(wide, CodePage(encoding));
+    return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+}
+
 } // namespace
 
 bool IsUtf8(std::string_view bytes)
@@ -46,10 +68,10 @@ bool IsUtf8(std::string_view bytes)
 
 std::string DecodeToUtf8(std::string_view bytes, TTextEncoding encoding)
 {
-    return Narrowed(Widened(bytes, CodePage(encoding)), CP_UTF8);
+    return Narrowed(Wide(bytes, encoding), CP_UTF8);
 }
 
 std::string EncodeFromUtf8(std::string_view text, TTextEncoding encoding)
 {
-    return Narrowed(Widened(text, CP_UTF8), CodePage(encoding));
+    return Bytes(Widened(text, CP_UTF8), encoding);
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-// nobody and nogroup on Debian.
-constexpr uid_t UnprivilegedId = 65534;
-
 enum TChildExit { Passed = 0, Failed = 1, NoDrop = 2, Threw = 3 };
 
 bool DropsPrivileges(TTestUser user)

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sys/types.h>
+
+// nobody and nogroup on Debian: the ordinary user of the tests run as root.
+inline constexpr uid_t UnprivilegedId = 65534;
 
 enum class TTestUser { Invoker, Unprivileged };
 

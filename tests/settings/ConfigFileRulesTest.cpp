@@ -41,16 +41,18 @@ struct TFileStamp {
     off_t size;
     timespec modified;
     mode_t mode;
+    uid_t owner;
+    gid_t group;
 };
 
 TFileStamp StampOf(const std::string& path)
 {
     struct stat status {};
     EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
-    return {status.st_ino, status.st_size, status.st_mtim, status.st_mode & 07777};
+    return {status.st_ino, status.st_size, status.st_mtim, status.st_mode & 07777, status.st_uid, status.st_gid};
 }
 
-// The file as it was: same file, size, time stamp and mode.
+// The file as it was: same file, size, time stamp, mode and owner.
 void ExpectSameFile(const TFileStamp& before, const TFileStamp& after)
 {
     EXPECT_EQ(after.inode, before.inode);
@@ -58,6 +60,8 @@ void ExpectSameFile(const TFileStamp& before, const TFileStamp& after)
     EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
     EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
     EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.owner, before.owner);
+    EXPECT_EQ(after.group, before.group);
 }
 
 // Every read of this process fails as a failing disk makes it fail.
@@ -195,6 +199,46 @@ TEST_P(ConfigFileRules, AWritableFileInAFolderThatTakesNoNewFilesIsRewrittenInPl
     });
     EXPECT_TRUE(run.passed);
     EXPECT_EQ(fs::exists(path_), Root());
+}
+
+TEST_P(ConfigFileRules, ARewriteKeepsOwnerGroupAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the file to another user";
+    // The writer's own ids and those of the other user of the test.
+    const uid_t self = Root() ? 0 : UnprivilegedId;
+    const uid_t other = Root() ? UnprivilegedId : 0;
+    const struct {
+        const char* what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } cases[] = {
+        {"another user's file everyone may write", other, other, 0666},
+        {"another user's file the writer's group may write", other, self, 0660},
+        {"the writer's file in another group", self, other, 0640},
+        {"the writer's own file", self, self, 0604},
+        {"the writer's own file with the set-group-id bit", self, self, 02660},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(Original);
+        ASSERT_EQ(lchown(path_.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(path_.c_str(), c.mode), 0);
+        const TFileStamp before = Stamp();
+        const TChildRun run =
+            AsUser([&] { TSettingsStore(path_).WriteString(SettingsKeys::Section, Title, "Shared"); });
+        EXPECT_TRUE(run.passed);
+        EXPECT_EQ(Folder(),
+                  (std::map<std::string, std::string>{{"config.ini", "[main]\r\ntitle=Shared\r\ntime=60\r\n"}}));
+        const TFileStamp after = Stamp();
+        EXPECT_EQ(after.owner, c.owner);
+        EXPECT_EQ(after.group, c.group);
+        EXPECT_EQ(after.mode, c.mode);
+        // Whoever may not give a new file that owner writes into the old one.
+        const bool replaced = Root() || (c.owner == self && c.group == self);
+        EXPECT_EQ(after.inode != before.inode, replaced);
+    }
 }
 
 TEST_P(ConfigFileRules, AFifoOrATerminalNamedConfigNeverBlocks)

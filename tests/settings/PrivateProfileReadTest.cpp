@@ -60,18 +60,33 @@ TEST(PrivateProfileRead, TakesValuesAsWindowsDoes)
         {"present but empty", "[main]\r\nk=\r\n", "main", "k", ""},
         {"only blanks", "[main]\r\nk =  \t\r\n", "main", "k", ""},
         {"line without '=' is no key", "[main]\r\nk\r\n", "main", "k", std::nullopt},
+        {"nor does it hide a later key", "[main]\r\ntime\r\ntime=60\r\n", "main", "time", "60"},
         {"split at the first '='", "[main]\r\nk=a=b\r\n", "main", "k", "a=b"},
-        {"quotes dropped", "[main]\r\nk=\"quoted\"\r\n", "main", "k", "quoted"},
-        {"quotes dropped after trimming", "[main]\r\nk=  \" padded \"  \r\n", "main", "k", " padded "},
-        {"two quotes give empty", "[main]\r\nk=\"\"\r\n", "main", "k", ""},
-        {"a lone quote stays", "[main]\r\nk=\"\r\n", "main", "k", "\""},
-        {"an unmatched quote stays", "[main]\r\nk=\"open\r\n", "main", "k", "\"open"},
+
         {"inline comment stays", "[main]\r\nk=v ;x\r\n", "main", "k", "v ;x"},
         {"'#' is no comment", "[main]\r\n#k=v\r\n", "main", "#k", "v"},
         {"comment line", "[main]\r\n;k=hidden\r\n", "main", ";k", std::nullopt},
         {"indented comment line", "[main]\r\n \t;k=hidden\r\n", "main", ";k", std::nullopt},
         {"bytes pass through", "[main]\r\nk=\xE5\x80\x92\xE8\xAE\xA1\xE6\x97\xB6 \xB5\xB9\r\n", "main", "k",
          "\xE5\x80\x92\xE8\xAE\xA1\xE6\x97\xB6 \xB5\xB9"},
+    });
+}
+
+TEST(PrivateProfileRead, DropsAMatchingPairOfDoubleOrSingleQuotes)
+{
+    ExpectReads({
+        {"double quotes", "[main]\r\nk=\"quoted\"\r\n", "main", "k", "quoted"},
+        {"single quotes", "[main]\r\ntime='300'\r\n", "main", "time", "300"},
+        {"quotes dropped after trimming", "[main]\r\nk=  \" padded \"  \r\n", "main", "k", " padded "},
+        {"single quotes after trimming", "[main]\r\nk= \t' padded '\t\r\n", "main", "k", " padded "},
+        {"two double quotes give empty", "[main]\r\nk=\"\"\r\n", "main", "k", ""},
+        {"two single quotes give empty", "[main]\r\nk=''\r\n", "main", "k", ""},
+        {"one pair only", "[main]\r\nk='\"x\"'\r\n", "main", "k", "\"x\""},
+        {"a lone double quote stays", "[main]\r\nk=\"\r\n", "main", "k", "\""},
+        {"a lone single quote stays", "[main]\r\nk='\r\n", "main", "k", "'"},
+        {"an unmatched quote stays", "[main]\r\nk=\"open\r\n", "main", "k", "\"open"},
+        {"quotes of two kinds stay", "[main]\r\nk='mixed\"\r\n", "main", "k", "'mixed\""},
+        {"inner quotes stay", "[main]\r\nk=it's\r\n", "main", "k", "it's"},
     });
 }
 

@@ -34,6 +34,7 @@ TEST(PrivateProfileWrite, ReplacesOnlyTheValue)
         {"key case and blanks kept", "[main]\r\n  Title =  Old  \r\n", "MAIN", "title", "New",
          "[main]\r\n  Title =  New  \r\n"},
         {"quotes go with the old value", "[main]\r\nk=\"Old\"\r\n", "main", "k", "New", "[main]\r\nk=New\r\n"},
+        {"single quotes too", "[main]\r\ntime='60'\r\n", "main", "time", "90", "[main]\r\ntime=90\r\n"},
         {"empty value", "[main]\r\nk=Old\r\n", "main", "k", "", "[main]\r\nk=\r\n"},
         {"empty old value", "[main]\r\nk =  \r\n", "main", "k", "v", "[main]\r\nk =v  \r\n"},
         {"first of duplicate keys", "[main]\r\nk=1\r\nk=2\r\n", "main", "k", "9", "[main]\r\nk=9\r\nk=2\r\n"},
@@ -56,6 +57,29 @@ TEST(PrivateProfileWrite, AddsAKeyAfterTheLastKeyOfItsSection)
         {"header without an ending", "[main]", "main", "c", "3", "[main]\r\nc=3\r\n"},
         {"last key without an ending", "[main]\r\na=1", "main", "c", "3", "[main]\r\na=1\r\nc=3\r\n"},
         {"names written trimmed", "[main]\r\n", " main ", " c\t", "3", "[main]\r\nc=3\r\n"},
+    });
+}
+
+// Wine takes a line of the key's bare name for the key with an empty value;
+// our reader does not. The value on that line reads alike in both.
+TEST(PrivateProfileWrite, PutsTheValueOntoABareKeyLine)
+{
+    ExpectWrites({
+        {"the bare line", "[main]\r\ntitle\r\ntime=60\r\n", "main", "title", "NEW",
+         "[main]\r\ntitle=NEW\r\ntime=60\r\n"},
+        {"name case and blanks kept", "[main]\r\n  Title \t\r\n", "main", "title", "NEW",
+         "[main]\r\n  Title=NEW \t\r\n"},
+        {"last line without an ending", "[main]\r\ntime", "main", "time", "300", "[main]\r\ntime=300"},
+        {"ahead of a later key of the name", "[main]\r\ntime\r\ntime=60\r\n", "main", "time", "90",
+         "[main]\r\ntime=90\r\ntime=60\r\n"},
+        {"a key of the name comes first", "[main]\r\ntime=60\r\ntime\r\n", "main", "time", "90",
+         "[main]\r\ntime=90\r\ntime\r\n"},
+        {"another name's bare line stays", "[main]\r\ntitle\r\n", "main", "time", "60",
+         "[main]\r\ntime=60\r\ntitle\r\n"},
+        {"a bare line in another section stays", "[other]\r\ntime\r\n[main]\r\n", "main", "time", "60",
+         "[other]\r\ntime\r\n[main]\r\ntime=60\r\n"},
+        {"a comment of the name stays", "[main]\r\n;time\r\n", "main", "time", "60",
+         "[main]\r\ntime=60\r\n;time\r\n"},
     });
 }
 

@@ -100,11 +100,24 @@ std::string OtherKeysViolation(std::string_view before, std::string_view after, 
     return {};
 }
 
+// A line of the key's bare name gets '=' and the value right after it.
+std::string BareLineViolation(std::string_view oldLine, std::string_view newLine, const TProfileWrite& write)
+{
+    const std::string_view name = TrimBlanks(oldLine.substr(0, oldLine.size() - EndingOf(oldLine).size()));
+    if (!SameName(name, TrimBlanks(write.key)))
+        return OtherLineChanged;
+    const std::size_t nameEnd = static_cast<std::size_t>(name.data() + name.size() - oldLine.data());
+    const std::string expected =
+        std::string(oldLine.substr(0, nameEnd)).append("=").append(write.value).append(oldLine.substr(nameEnd));
+    return newLine == expected ? std::string() : "the bare key line did not get the value after its name";
+}
+
 std::string ReplacedLineViolation(std::string_view oldLine, std::string_view newLine, const TProfileWrite& write)
 {
     const std::size_t equals = oldLine.find('=');
-    if (equals == std::string_view::npos ||
-        !SameName(TrimBlanks(oldLine.substr(0, equals)), TrimBlanks(write.key)))
+    if (equals == std::string_view::npos)
+        return BareLineViolation(oldLine, newLine, write);
+    if (!SameName(TrimBlanks(oldLine.substr(0, equals)), TrimBlanks(write.key)))
         return OtherLineChanged;
     if (newLine.substr(0, equals + 1) != oldLine.substr(0, equals + 1))
         return "the key's line changed before its '='";
@@ -163,6 +176,27 @@ std::string LinesViolation(std::string_view before, std::string_view after, cons
     return InsertedLinesViolation(added, write, ending);
 }
 
+// Wine reads the first line of the section that names the key, with '='
+// or without; after a write that must be one with the value.
+std::string BareLineFirstViolation(std::string_view after, const TProfileWrite& write)
+{
+    std::optional<std::string_view> section;
+    for (const TProfileLine& line : SplitProfileLines(after)) {
+        if (line.kind == TProfileLineKind::Section) {
+            if (section && SameName(*section, TrimBlanks(write.section)))
+                break;
+            section = line.name;
+            continue;
+        }
+        const bool namesKey = (line.kind == TProfileLineKind::Key || line.kind == TProfileLineKind::Other) &&
+                              SameName(line.name, TrimBlanks(write.key));
+        if (namesKey && section && SameName(*section, TrimBlanks(write.section)))
+            return line.kind == TProfileLineKind::Key ? ""
+                                                      : "a bare line of the key's name comes before its value";
+    }
+    return {};
+}
+
 std::string RepeatViolation(std::string_view after, const TProfileWrite& write)
 {
     if (ReadBackForm(write.value) != write.value ||
@@ -199,7 +233,8 @@ std::string WithLfEndings(std::string_view bytes)
 std::string ReadBackForm(std::string_view value)
 {
     const std::string_view trimmed = TrimBlanks(value);
-    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
+    if (trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') &&
+        trimmed.back() == trimmed.front())
         return std::string(trimmed.substr(1, trimmed.size() - 2));
     return std::string(trimmed);
 }
@@ -216,6 +251,8 @@ std::string WriteViolation(std::string_view before, const TProfileWrite& write,
         violation = OtherKeysViolation(before, *after, write);
     if (violation.empty())
         violation = LinesViolation(before, *after, write);
+    if (violation.empty())
+        violation = BareLineFirstViolation(*after, write);
     if (violation.empty())
         violation = RepeatViolation(*after, write);
     return violation;

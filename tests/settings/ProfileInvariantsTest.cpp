@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t MinimumSeeds = 12;
 
 const std::string Before = "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n";
+const std::string BareTime = "[main]\r\n  time \r\ntitle=Old\r\n";
 
 } // namespace
 
@@ -32,6 +33,9 @@ TEST(ProfileInvariants, AcceptTheRealWriter)
             WriteViolation(Before, write, PrivateProfile::Write(Before, write.section, write.key, write.value)),
             "");
     }
+    const TProfileWrite time{"main", "time", "'90'"};
+    EXPECT_EQ(WriteViolation(BareTime, time, PrivateProfile::Write(BareTime, time.section, time.key, time.value)),
+              "");
 }
 
 TEST(ProfileInvariants, NoticeABrokenWrite)
@@ -65,6 +69,21 @@ TEST(ProfileInvariants, NoticeABrokenWrite)
     for (const auto& c : broken) {
         SCOPED_TRACE(c.what);
         const std::string violation = WriteViolation(Before, c.write, c.after);
+        EXPECT_NE(violation.find(c.complaint), std::string::npos) << "got: \"" << violation << "\"";
+    }
+
+    const TProfileWrite time{"main", "time", "90"};
+    const struct {
+        const char* what;
+        std::string after;
+        const char* complaint;
+    } bare[] = {
+        {"second key after the bare line", "[main]\r\n  time \r\ntitle=Old\r\ntime=90\r\n", "bare line"},
+        {"bare line rewritten whole", "[main]\r\ntime=90\r\ntitle=Old\r\n", "after its name"},
+    };
+    for (const auto& c : bare) {
+        SCOPED_TRACE(c.what);
+        const std::string violation = WriteViolation(BareTime, time, c.after);
         EXPECT_NE(violation.find(c.complaint), std::string::npos) << "got: \"" << violation << "\"";
     }
 }

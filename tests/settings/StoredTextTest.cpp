@@ -2,6 +2,7 @@
 // code page 936 (GBK) bytes, read and written through the store.
 
 #include "Files.h"
+#include "Utf16File.h"
 #include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,20 @@ TEST_F(StoredTitle, ANewTitleIsUtf8)
     std::filesystem::remove(path_);
     store->WriteText(SettingsKeys::Section, Title, "期末考试");
     EXPECT_EQ(FileBytes(path_), "[main]\r\ntitle=期末考试\r\n");
+}
+
+TEST_F(StoredTitle, AUtf16FileStaysUtf16)
+{
+    Place(Utf16File(u"[main]\r\ntitle=期中考试\r\ntime='60'\r\n"));
+    const auto store = TSettingsStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), "期中考试");
+    EXPECT_EQ(store->ReadString(SettingsKeys::Section, SettingsKeys::Time, ""), "60");
+
+    store->WriteText(SettingsKeys::Section, Title, "期末考试");
+    store->WriteString(SettingsKeys::Section, SettingsKeys::Time, "300");
+    store->WriteString("other", "note", MidtermGbk);
+    EXPECT_EQ(FileBytes(path_),
+              Utf16File(u"[main]\r\ntitle=期末考试\r\ntime=300\r\n[other]\r\nnote=期中考试\r\n"));
+    EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), "期末考试");
 }
