@@ -11,7 +11,7 @@ packages=(
   # style checks run by the test command
   clang-format clang-tidy
   # run
-  qt6-qpa-plugins fonts-noto-cjk
+  qt6-qpa-plugins fonts-noto-cjk qt6-translations-l10n
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
   # tests: a window manager, as on a desktop

@@ -244,6 +244,56 @@ TEST_F(OnTheDesktop, FullScreenPlacesTheDigitsForTheScreenAndComesBackCentred)
     Keep(shot, "normal-window");
 }
 
+// The normal window is centred once; a move by the person then stays.
+struct TMove {
+    const char* name;
+    // xdotool arguments that move the frame's top-left corner by (150, 90).
+    std::string (*arguments)(const std::string& window, const QRect& frame);
+};
+
+class MovingTheNormalWindow : public OnTheDesktop, public testing::WithParamInterface<TMove> {};
+
+TEST_P(MovingTheNormalWindow, LeavesItWhereThePersonPutIt)
+{
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([this] { return Has(State(), "_NET_WM_STATE_FULLSCREEN"); }, 10s));
+    timer->Keys("F4");
+    const QPoint screenCentre(ScreenWidth / 2, ScreenHeight / 2);
+    ASSERT_TRUE(PollUntil(
+        [&] { return Client().size() == DesignedClient && (Frame().center() - screenCentre).manhattanLength() <= 3; },
+        10s))
+        << "not centred: frame at " << Frame().x() << "," << Frame().y();
+
+    const QRect centred = Frame();
+    const QPoint wanted = centred.topLeft() + QPoint(150, 90);
+    RunCommand("DISPLAY=" + desktop->Name() + " xdotool " + GetParam().arguments(timer->Window(), centred));
+    const auto atWanted = [&] { return (Frame().topLeft() - wanted).manhattanLength() <= 2; };
+    ASSERT_TRUE(PollUntil(atWanted, 10s)) << "moved to " << Frame().x() << "," << Frame().y();
+    // Snapped back, if at all, at once: watch for a while.
+    EXPECT_FALSE(PollUntil([&] { return !atWanted(); }, 1500ms))
+        << "went back to " << Frame().x() << "," << Frame().y();
+    EXPECT_EQ(Client().size(), DesignedClient);
+    Keep(Shot(), std::string("moved-") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, MovingTheNormalWindow,
+    testing::Values(TMove{"DragOfTheTitleBar",
+                          [](const std::string&, const QRect& frame) {
+                              const QPoint grip = frame.topLeft() + QPoint(frame.width() / 3, 8);
+                              const QPoint drop = grip + QPoint(150, 90);
+                              return "mousemove " + std::to_string(grip.x()) + " " + std::to_string(grip.y()) +
+                                     " mousedown 1 mousemove " + std::to_string(grip.x() + 20) + " " +
+                                     std::to_string(grip.y() + 10) + " mousemove " + std::to_string(drop.x()) + " " +
+                                     std::to_string(drop.y()) + " mouseup 1";
+                          }},
+                    TMove{"MoveRequest",
+                          [](const std::string& window, const QRect& frame) {
+                              return "windowmove " + window + " " + std::to_string(frame.x() + 150) + " " +
+                                     std::to_string(frame.y() + 90);
+                          }}),
+    [](const testing::TestParamInfo<TMove>& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(OnTheDesktop, CountsThroughTheLastSecondsToTheEnd)
 {
     QImage shot;
