@@ -247,8 +247,8 @@ TEST_F(OnTheDesktop, FullScreenPlacesTheDigitsForTheScreenAndComesBackCentred)
 // The normal window is centred once; a move by the person then stays.
 struct TMove {
     const char* name;
-    // xdotool arguments that move the frame's top-left corner by (150, 90).
-    std::string (*arguments)(const std::string& window, const QRect& frame);
+    // xdotool arguments that move the window by (150, 90).
+    std::string (*arguments)(const std::string& window, const QRect& frame, const QRect& client);
 };
 
 class MovingTheNormalWindow : public OnTheDesktop, public testing::WithParamInterface<TMove> {};
@@ -259,14 +259,16 @@ TEST_P(MovingTheNormalWindow, LeavesItWhereThePersonPutIt)
     ASSERT_TRUE(PollUntil([this] { return Has(State(), "_NET_WM_STATE_FULLSCREEN"); }, 10s));
     timer->Keys("F4");
     const QPoint screenCentre(ScreenWidth / 2, ScreenHeight / 2);
-    ASSERT_TRUE(PollUntil(
-        [&] { return Client().size() == DesignedClient && (Frame().center() - screenCentre).manhattanLength() <= 3; },
-        10s))
-        << "not centred: frame at " << Frame().x() << "," << Frame().y();
+    const auto centred = [&] {
+        return Client().size() == DesignedClient && (Frame().center() - screenCentre).manhattanLength() <= 3;
+    };
+    ASSERT_TRUE(PollUntil(centred, 10s)) << "not centred: frame at " << Frame().x() << "," << Frame().y();
+    // The window manager settles the state late; the window stays centred
+    // through it, and is the person's from then on.
+    ASSERT_FALSE(PollUntil([&] { return !centred(); }, 2s)) << "left the centre by itself";
 
-    const QRect centred = Frame();
-    const QPoint wanted = centred.topLeft() + QPoint(150, 90);
-    RunCommand("DISPLAY=" + desktop->Name() + " xdotool " + GetParam().arguments(timer->Window(), centred));
+    const QPoint wanted = Frame().topLeft() + QPoint(150, 90);
+    RunCommand("DISPLAY=" + desktop->Name() + " xdotool " + GetParam().arguments(timer->Window(), Frame(), Client()));
     const auto atWanted = [&] { return (Frame().topLeft() - wanted).manhattanLength() <= 2; };
     ASSERT_TRUE(PollUntil(atWanted, 10s)) << "moved to " << Frame().x() << "," << Frame().y();
     // Snapped back, if at all, at once: watch for a while.
@@ -279,18 +281,20 @@ TEST_P(MovingTheNormalWindow, LeavesItWhereThePersonPutIt)
 INSTANTIATE_TEST_SUITE_P(
     Desktop, MovingTheNormalWindow,
     testing::Values(TMove{"DragOfTheTitleBar",
-                          [](const std::string&, const QRect& frame) {
+                          [](const std::string&, const QRect& frame, const QRect&) {
+                              // The title bar, held and moved at a hand's pace.
                               const QPoint grip = frame.topLeft() + QPoint(frame.width() / 3, 8);
                               const QPoint drop = grip + QPoint(150, 90);
                               return "mousemove " + std::to_string(grip.x()) + " " + std::to_string(grip.y()) +
-                                     " mousedown 1 mousemove " + std::to_string(grip.x() + 20) + " " +
-                                     std::to_string(grip.y() + 10) + " mousemove " + std::to_string(drop.x()) + " " +
-                                     std::to_string(drop.y()) + " mouseup 1";
+                                     " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(grip.x() + 20) +
+                                     " " + std::to_string(grip.y() + 10) + " sleep 0.2 mousemove " +
+                                     std::to_string(drop.x()) + " " + std::to_string(drop.y()) +
+                                     " sleep 0.2 mouseup 1";
                           }},
                     TMove{"MoveRequest",
-                          [](const std::string& window, const QRect& frame) {
-                              return "windowmove " + window + " " + std::to_string(frame.x() + 150) + " " +
-                                     std::to_string(frame.y() + 90);
+                          [](const std::string& window, const QRect&, const QRect& client) {
+                              return "windowmove " + window + " " + std::to_string(client.x() + 150) + " " +
+                                     std::to_string(client.y() + 90);
                           }}),
     [](const testing::TestParamInfo<TMove>& testCase) { return std::string(testCase.param.name); });
 
