@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include "Accessibility.h"
 #include "Desktop.h"
 #include "Pixels.h"
 #include "Processes.h"
@@ -43,12 +44,17 @@ protected:
         if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
             GTEST_SKIP() << missing;
         desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
-        timer = std::make_unique<TTimerProcess>(desktop->Name(), Config);
+        timer = std::make_unique<TTimerProcess>(desktop->Name(), Config, false, std::vector<std::string>{},
+                                                JoinTheDesktop());
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
         // Taken in by the window manager: framed and covering the screen.
         ASSERT_TRUE(PollUntil([this] { return Frame() == QRect(0, 0, ScreenWidth, ScreenHeight); }, 10s))
             << "frame " << Frame().x() << "," << Frame().y() << " " << Frame().width() << "x" << Frame().height();
     }
+
+    // Whatever else runs on the desktop, started before the timer; returns
+    // the NAME=value entries the timer needs to take part.
+    virtual std::vector<std::string> JoinTheDesktop() { return {}; }
 
     QImage Shot() const { return Screenshot(desktop->Name()); }
     QRect Client() const { return ClientArea(desktop->Name(), timer->Window()); }
@@ -242,6 +248,59 @@ TEST_F(OnTheDesktop, FullScreenPlacesTheDigitsForTheScreenAndComesBackCentred)
     EXPECT_TRUE(PollUntil(
         [&] { return std::abs(Digits(shot = Shot()).bounds.top() - digitsBelowPanelTop - normalTop) <= 2; }, 5s));
     Keep(shot, "normal-window");
+}
+
+// Qt's own buttons in the boxes, as a screen reader reads them and as the
+// pictures show them: the words of a Chinese Windows.
+class ReadByAScreenReader : public OnTheDesktop {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = TAccessibilityBus::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        OnTheDesktop::SetUp();
+    }
+    std::vector<std::string> JoinTheDesktop() override
+    {
+        accessibility = std::make_unique<TAccessibilityBus>(desktop->Name());
+        return accessibility->Environment();
+    }
+
+    // The buttons of the box with this caption, once it is announced.
+    void ExpectButtons(const std::string& caption, const std::vector<std::string>& expected, const std::string& picture)
+    {
+        std::vector<std::string> names;
+        EXPECT_TRUE(PollUntil([&] { return (names = accessibility->BoxButtonNames(caption)) == expected; }, 10s))
+            << caption << " box: buttons " << testing::PrintToString(names);
+        Keep(Shot(), picture);
+    }
+
+    std::unique_ptr<TAccessibilityBus> accessibility;
+};
+
+TEST_F(ReadByAScreenReader, EveryBoxNamesItsButtonsInChinese)
+{
+    const std::vector<std::string> okOnly = {"确定"};
+    const std::vector<std::string> okAndCancel = {"取消", "确定"}; // sorted
+
+    timer->Keys("F3");
+    OpenCustomDurationBox(WaitForOptionsPanel());
+    ASSERT_FALSE(WaitForDialog().empty());
+    ExpectButtons("自定义时间", okAndCancel, "buttons-custom-duration");
+    timer->KeysToFocused("a b c Return");
+    ExpectButtons(ApplicationTitle, okOnly, "buttons-error-box");
+    timer->KeysToFocused("Return");
+    ASSERT_TRUE(DialogsGone());
+
+    ClickAt(Client().topLeft() + QPoint(Client().width() / 2, 75)); // the title
+    ASSERT_FALSE(WaitForDialog().empty());
+    ExpectButtons("自定义标题", okAndCancel, "buttons-title-box");
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(DialogsGone());
+
+    timer->Keys("F5");
+    ASSERT_FALSE(WaitForDialog().empty());
+    ExpectButtons("关于本程序", okOnly, "buttons-about");
 }
 
 // The normal window is centred once; a move by the person then stays.
