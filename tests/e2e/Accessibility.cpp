@@ -42,7 +42,8 @@ public:
         static const std::regex child(R"(\('([^']+)', (?:objectpath )?'([^']+)'\))");
         const std::string printed = Call(node, "org.a11y.atspi.Accessible.GetChildren");
         std::vector<TNode> children;
-        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), child); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), child); it != std::sregex_iterator();
+             ++it)
             children.push_back({(*it)[1].str(), (*it)[2].str()});
         return children;
     }
@@ -123,7 +124,8 @@ std::vector<std::string> TAccessibilityBus::BoxButtonNames(const std::string& ca
 {
     const TReader reader(address_);
     std::vector<std::string> names;
-    for (const TNode& application : reader.Children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
+    for (const TNode& application :
+         reader.Children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
         for (const TNode& window : reader.Children(application)) {
             const int role = reader.Role(window);
             if ((role == AlertRole || role == DialogRole) && reader.Name(window) == caption)

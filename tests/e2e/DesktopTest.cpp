@@ -267,7 +267,8 @@ protected:
     }
 
     // The buttons of the box with this caption, once it is announced.
-    void ExpectButtons(const std::string& caption, const std::vector<std::string>& expected, const std::string& picture)
+    void ExpectButtons(const std::string& caption, const std::vector<std::string>& expected,
+                       const std::string& picture)
     {
         std::vector<std::string> names;
         EXPECT_TRUE(PollUntil([&] { return (names = accessibility->BoxButtonNames(caption)) == expected; }, 10s))
@@ -327,7 +328,8 @@ TEST_P(MovingTheNormalWindow, LeavesItWhereThePersonPutIt)
     ASSERT_FALSE(PollUntil([&] { return !centred(); }, 2s)) << "left the centre by itself";
 
     const QPoint wanted = Frame().topLeft() + QPoint(150, 90);
-    RunCommand("DISPLAY=" + desktop->Name() + " xdotool " + GetParam().arguments(timer->Window(), Frame(), Client()));
+    RunCommand("DISPLAY=" + desktop->Name() + " xdotool " +
+               GetParam().arguments(timer->Window(), Frame(), Client()));
     const auto atWanted = [&] { return (Frame().topLeft() - wanted).manhattanLength() <= 2; };
     ASSERT_TRUE(PollUntil(atWanted, 10s)) << "moved to " << Frame().x() << "," << Frame().y();
     // Snapped back, if at all, at once: watch for a while.
@@ -345,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                               const QPoint grip = frame.topLeft() + QPoint(frame.width() / 3, 8);
                               const QPoint drop = grip + QPoint(150, 90);
                               return "mousemove " + std::to_string(grip.x()) + " " + std::to_string(grip.y()) +
-                                     " sleep 0.2 mousedown 1 sleep 0.2 mousemove " + std::to_string(grip.x() + 20) +
-                                     " " + std::to_string(grip.y() + 10) + " sleep 0.2 mousemove " +
-                                     std::to_string(drop.x()) + " " + std::to_string(drop.y()) +
-                                     " sleep 0.2 mouseup 1";
+                                     " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                                     std::to_string(grip.x() + 20) + " " + std::to_string(grip.y() + 10) +
+                                     " sleep 0.2 mousemove " + std::to_string(drop.x()) + " " +
+                                     std::to_string(drop.y()) + " sleep 0.2 mouseup 1";
                           }},
                     TMove{"MoveRequest",
                           [](const std::string& window, const QRect&, const QRect& client) {

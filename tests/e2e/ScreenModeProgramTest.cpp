@@ -12,8 +12,8 @@
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "XWindows.h"
-#include "Xvfb.h"
 #include "XorgScreenTest.h"
+#include "Xvfb.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ protected:
 
     // The window covers `expected` (the work area of a screen of `mode`,
     // or the screen itself), with the yellow digits in its middle.
-    void ExpectCovering(const TXMode& mode, const std::function<QRect()>& area, const std::function<QRect()>& expected,
-                        const std::string& picture)
+    void ExpectCovering(const TXMode& mode, const std::function<QRect()>& area,
+                        const std::function<QRect()>& expected, const std::string& picture)
     {
         ASSERT_EQ(server->WaitForMode(mode, 5s), mode);
         const QRect screen(0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
@@ -83,8 +83,8 @@ protected:
 
     static std::string Describe(const QRect& rect)
     {
-        return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-               std::to_string(rect.height());
+        return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+               "x" + std::to_string(rect.height());
     }
 
     std::unique_ptr<TWindowManager> windowManager;

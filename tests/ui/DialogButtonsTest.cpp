@@ -33,10 +33,7 @@ struct TButton {
 
 class DialogButtons : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InstallChineseQtTexts(translator, QStringLiteral(KELVO_RUNTIME_DIR)));
-    }
+    void SetUp() override { ASSERT_TRUE(InstallChineseQtTexts(translator, QStringLiteral(KELVO_RUNTIME_DIR))); }
     void TearDown() override { QCoreApplication::removeTranslator(&translator); }
 
     // Opens a box, reads its buttons once it is up, and closes it.
@@ -81,7 +78,8 @@ TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
         std::vector<TButton> buttons;
     };
     for (const TBox& box : {
-             TBox{"input box", [](TQtDialogs& d) { d.InputBox("自定义标题", "请输入标题", "期中"); }, {ok, cancel}},
+             TBox{
+                 "input box", [](TQtDialogs& d) { d.InputBox("自定义标题", "请输入标题", "期中"); }, {ok, cancel}},
              TBox{"error box", [](TQtDialogs& d) { d.ShowError("'abc' is not a valid integer value."); }, {ok}},
              TBox{"message box", [](TQtDialogs& d) { d.ShowMessage("没有声音"); }, {ok}},
              TBox{"about box", [](TQtDialogs& d) { d.ShowInformation("关于本程序", "Kelvo"); }, {ok}},

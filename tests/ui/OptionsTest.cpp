@@ -117,9 +117,9 @@ TEST_F(Options, EachClickOnTheSliderMovesTheDigitsByOnePoint)
         int x;
         int change;
     };
-    for (const TClick& click : {TClick{"right trough", digitSize->width() - arrow - 8, +1},
-                                TClick{"left trough", arrow + 8, -1}, TClick{"right arrow", digitSize->width() - 4, +1},
-                                TClick{"left arrow", 4, -1}}) {
+    for (const TClick& click :
+         {TClick{"right trough", digitSize->width() - arrow - 8, +1}, TClick{"left trough", arrow + 8, -1},
+          TClick{"right arrow", digitSize->width() - 4, +1}, TClick{"left arrow", 4, -1}}) {
         const int before = digitSize->value();
         QTest::mouseClick(digitSize, Qt::LeftButton, {}, QPoint(click.x, middle));
         EXPECT_EQ(digitSize->value(), before + click.change) << click.where;
