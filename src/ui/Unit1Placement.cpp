@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 
 #include "ui/Unit1.h"
 
@@ -15,6 +16,7 @@ namespace {
 // a change of state, and with no event of its own: look again for a while.
 constexpr int FrameCheckMilliseconds = 50;
 constexpr int FrameChecks = 30;
+constexpr std::chrono::milliseconds FrameFollowTime{FrameChecks * FrameCheckMilliseconds};
 
 QSize FrameExtent(const QWidget* window)
 {
@@ -113,7 +115,7 @@ void TForm1::N1Click(bool checked)
         setWindowState(Qt::WindowFullScreen);
     } else {
         placement_ = TWindowPlacement::Normal;
-        centreUntil_.setRemainingTime(FrameChecks * FrameCheckMilliseconds);
+        centreUntil_.setRemainingTime(FrameFollowTime);
         setWindowState(Qt::WindowNoState);
         FitWindowToPlacement();
         FollowFrameChanges();
