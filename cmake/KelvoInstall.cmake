@@ -65,9 +65,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KELVO_SITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not found as shared libraries: the CJK font for the Chinese texts and
-# Qt's X11 platform plugin, which Qt loads at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins")
+# Not found as shared libraries: the CJK font for the Chinese texts, Qt's
+# own texts in Chinese (the boxes' buttons) and Qt's X11 platform plugin,
+# which Qt loads at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-qpa-plugins")
 
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")

@@ -11,11 +11,11 @@ packages=(
   # style checks run by the test command
   clang-format clang-tidy
   # run
-  qt6-qpa-plugins fonts-noto-cjk
+  qt6-qpa-plugins fonts-noto-cjk qt6-translations-l10n
   # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
-  # tests: a window manager, as on a desktop
-  openbox
+  # tests: a window manager, as on a desktop; what a screen reader reads
+  openbox at-spi2-core libglib2.0-bin
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # tests: the remote pages in a real browser
   chromium

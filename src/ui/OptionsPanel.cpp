@@ -90,8 +90,9 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     ScrollBar1->setRange(200, 500);
     ScrollBar1->setValue(DesignedDigitPoints);
+    // A click in the trough moves one point, as an arrow does.
     ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(10);
+    ScrollBar1->setPageStep(1);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TOptionsPanel::digitPointsChanged);
 
     QPushButton* Button2 = PlaceButton(this, "Button2", QRect(131, 158, 75, 25), AppTexts::ApplyCaption);

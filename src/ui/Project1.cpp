@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QTranslator>
 
 #include "display/Display.h"
 #include "display/ScreenModeSwitcher.h"
 #include "settings/SettingsStore.h"
 #include "sound/SoundCues.h"
+#include "ui/ChineseQtTexts.h"
 #include "ui/QtDialogs.h"
 #include "ui/QuitOnSignals.h"
 #include "ui/RemoteLink.h"
@@ -36,6 +38,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-timer"));
     QApplication::setWindowIcon(WindowIcon());
     QuitOnTerminationSignals(app);
+    QTranslator qtTexts;
+    InstallChineseQtTexts(qtTexts, QApplication::applicationDirPath());
 
     TQtDialogs dialogs;
     TSoundCues cues;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -127,6 +128,7 @@ private:
                          const std::string& initial) override;
     void HideOptions() override;
 
+    void ScreenChanged();
     void FitWindowToPlacement();
     void FollowFrameChanges();
     void PlaceDigitPanelForScreen();
@@ -145,6 +147,8 @@ private:
     // Free until the window is first shown maximized: then the program, not
     // the user, decides the window's size.
     enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;
+    // The normal window is centred until the window manager has settled it.
+    QDeadlineTimer centreUntil_;
 
     QLabel* lbl1 = nullptr;
     QLabel* lbl2 = nullptr;

@@ -1,10 +1,12 @@
 // Where the window and its digit panel sit: maximized at start, full screen
-// and back. The window manager applies each change later, so every size
-// that arrives is fitted again.
+// and back, and again after the screen changed. The window manager applies
+// each change later, so every size that arrives is fitted again.
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <chrono>
 
 #include "ui/Unit1.h"
 
@@ -14,6 +16,7 @@ namespace {
 // a change of state, and with no event of its own: look again for a while.
 constexpr int FrameCheckMilliseconds = 50;
 constexpr int FrameChecks = 30;
+constexpr std::chrono::milliseconds FrameFollowTime{FrameChecks * FrameCheckMilliseconds};
 
 QSize FrameExtent(const QWidget* window)
 {
@@ -27,6 +30,20 @@ void TForm1::ShowMaximized()
     placement_ = TWindowPlacement::Maximized;
     FitWindowToPlacement();
     show();
+    // Without a window manager nobody else gives the window the keyboard.
+    activateWindow();
+    connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::ScreenChanged, Qt::UniqueConnection);
+    ScreenChanged();
+}
+
+// A new mode, a projector plugged in, another screen: cover it again.
+void TForm1::ScreenChanged()
+{
+    QScreen* screen = this->screen();
+    connect(screen, &QScreen::geometryChanged, this, &TForm1::ScreenChanged, Qt::UniqueConnection);
+    connect(screen, &QScreen::availableGeometryChanged, this, &TForm1::ScreenChanged, Qt::UniqueConnection);
+    FitWindowToPlacement();
+    PlaceDigitPanelForScreen();
     FollowFrameChanges();
 }
 
@@ -56,6 +73,9 @@ void TForm1::FitWindowToPlacement()
     case TWindowPlacement::Normal: {
         if (size() != DesignedClientSize)
             setFixedSize(DesignedClientSize);
+        // Centred once; afterwards the person may put it anywhere.
+        if (centreUntil_.hasExpired())
+            break;
         const QSize outer = DesignedClientSize + FrameExtent(this);
         const QPoint centred = screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
         if (frameGeometry().topLeft() != centred)
@@ -95,6 +115,7 @@ void TForm1::N1Click(bool checked)
         setWindowState(Qt::WindowFullScreen);
     } else {
         placement_ = TWindowPlacement::Normal;
+        centreUntil_.setRemainingTime(FrameFollowTime);
         setWindowState(Qt::WindowNoState);
         FitWindowToPlacement();
         FollowFrameChanges();

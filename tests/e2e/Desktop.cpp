@@ -8,25 +8,32 @@
 
 using namespace std::chrono_literals;
 
-std::string TDesktop::MissingPrerequisite()
+std::string TWindowManager::MissingPrerequisite()
 {
-    if (std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        return missing;
     if (!OnPath("openbox"))
         return "openbox is not installed (openbox)";
     return {};
 }
 
-TDesktop::TDesktop(int width, int height) : server_(width, height)
+TWindowManager::TWindowManager(const std::string& display)
 {
-    windowManager_ = Spawn({"openbox", "--sm-disable"}, {{"DISPLAY=" + Name()}, {}, {}});
-    if (windowManager_ == 0 || !PollUntil([this] { return WindowManagerRuns(Name()); }, 10s)) {
-        Stop(windowManager_, 2s);
-        throw std::runtime_error("openbox did not start on " + Name());
+    pid_ = Spawn({"openbox", "--sm-disable"}, {{"DISPLAY=" + display}, {}, {}});
+    if (pid_ == 0 || !PollUntil([&] { return WindowManagerRuns(display); }, 10s)) {
+        Stop(pid_, 2s);
+        throw std::runtime_error("openbox did not start on " + display);
     }
 }
 
-TDesktop::~TDesktop()
+TWindowManager::~TWindowManager()
 {
-    Stop(windowManager_, 5s);
+    Stop(pid_, 5s);
 }
+
+std::string TDesktop::MissingPrerequisite()
+{
+    if (std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        return missing;
+    return TWindowManager::MissingPrerequisite();
+}
+
+TDesktop::TDesktop(int width, int height) : server_(width, height), windowManager_(server_.Name()) {}

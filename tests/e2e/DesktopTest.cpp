@@ -11,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include "Accessibility.h"
 #include "Desktop.h"
 #include "Pixels.h"
 #include "Processes.h"
@@ -43,12 +44,17 @@ protected:
         if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
             GTEST_SKIP() << missing;
         desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
-        timer = std::make_unique<TTimerProcess>(desktop->Name(), Config);
+        timer = std::make_unique<TTimerProcess>(desktop->Name(), Config, false, std::vector<std::string>{},
+                                                JoinTheDesktop());
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
         // Taken in by the window manager: framed and covering the screen.
         ASSERT_TRUE(PollUntil([this] { return Frame() == QRect(0, 0, ScreenWidth, ScreenHeight); }, 10s))
             << "frame " << Frame().x() << "," << Frame().y() << " " << Frame().width() << "x" << Frame().height();
     }
+
+    // Whatever else runs on the desktop, started before the timer; returns
+    // the NAME=value entries the timer needs to take part.
+    virtual std::vector<std::string> JoinTheDesktop() { return {}; }
 
     QImage Shot() const { return Screenshot(desktop->Name()); }
     QRect Client() const { return ClientArea(desktop->Name(), timer->Window()); }
@@ -243,6 +249,115 @@ TEST_F(OnTheDesktop, FullScreenPlacesTheDigitsForTheScreenAndComesBackCentred)
         [&] { return std::abs(Digits(shot = Shot()).bounds.top() - digitsBelowPanelTop - normalTop) <= 2; }, 5s));
     Keep(shot, "normal-window");
 }
+
+// Qt's own buttons in the boxes, as a screen reader reads them and as the
+// pictures show them: the words of a Chinese Windows.
+class ReadByAScreenReader : public OnTheDesktop {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = TAccessibilityBus::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        OnTheDesktop::SetUp();
+    }
+    std::vector<std::string> JoinTheDesktop() override
+    {
+        accessibility = std::make_unique<TAccessibilityBus>(desktop->Name());
+        return accessibility->Environment();
+    }
+
+    // The buttons of the box with this caption, once it is announced.
+    void ExpectButtons(const std::string& caption, const std::vector<std::string>& expected,
+                       const std::string& picture)
+    {
+        std::vector<std::string> names;
+        EXPECT_TRUE(PollUntil([&] { return (names = accessibility->BoxButtonNames(caption)) == expected; }, 10s))
+            << caption << " box: buttons " << testing::PrintToString(names);
+        Keep(Shot(), picture);
+    }
+
+    std::unique_ptr<TAccessibilityBus> accessibility;
+};
+
+TEST_F(ReadByAScreenReader, EveryBoxNamesItsButtonsInChinese)
+{
+    const std::vector<std::string> okOnly = {"确定"};
+    const std::vector<std::string> okAndCancel = {"取消", "确定"}; // sorted
+
+    timer->Keys("F3");
+    OpenCustomDurationBox(WaitForOptionsPanel());
+    ASSERT_FALSE(WaitForDialog().empty());
+    ExpectButtons("自定义时间", okAndCancel, "buttons-custom-duration");
+    timer->KeysToFocused("a b c Return");
+    ExpectButtons(ApplicationTitle, okOnly, "buttons-error-box");
+    timer->KeysToFocused("Return");
+    ASSERT_TRUE(DialogsGone());
+
+    ClickAt(Client().topLeft() + QPoint(Client().width() / 2, 75)); // the title
+    ASSERT_FALSE(WaitForDialog().empty());
+    ExpectButtons("自定义标题", okAndCancel, "buttons-title-box");
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(DialogsGone());
+
+    timer->Keys("F5");
+    ASSERT_FALSE(WaitForDialog().empty());
+    ExpectButtons("关于本程序", okOnly, "buttons-about");
+}
+
+// The normal window is centred once; a move by the person then stays.
+struct TMove {
+    const char* name;
+    // xdotool arguments that move the window by (150, 90).
+    std::string (*arguments)(const std::string& window, const QRect& frame, const QRect& client);
+};
+
+class MovingTheNormalWindow : public OnTheDesktop, public testing::WithParamInterface<TMove> {};
+
+TEST_P(MovingTheNormalWindow, LeavesItWhereThePersonPutIt)
+{
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([this] { return Has(State(), "_NET_WM_STATE_FULLSCREEN"); }, 10s));
+    timer->Keys("F4");
+    const QPoint screenCentre(ScreenWidth / 2, ScreenHeight / 2);
+    const auto centred = [&] {
+        return Client().size() == DesignedClient && (Frame().center() - screenCentre).manhattanLength() <= 3;
+    };
+    ASSERT_TRUE(PollUntil(centred, 10s)) << "not centred: frame at " << Frame().x() << "," << Frame().y();
+    // The window manager settles the state late; the window stays centred
+    // through it, and is the person's from then on.
+    ASSERT_FALSE(PollUntil([&] { return !centred(); }, 2s)) << "left the centre by itself";
+
+    const QPoint wanted = Frame().topLeft() + QPoint(150, 90);
+    RunCommand("DISPLAY=" + desktop->Name() + " xdotool " +
+               GetParam().arguments(timer->Window(), Frame(), Client()));
+    const auto atWanted = [&] { return (Frame().topLeft() - wanted).manhattanLength() <= 2; };
+    ASSERT_TRUE(PollUntil(atWanted, 10s)) << "moved to " << Frame().x() << "," << Frame().y();
+    // Snapped back, if at all, at once: watch for a while.
+    EXPECT_FALSE(PollUntil([&] { return !atWanted(); }, 1500ms))
+        << "went back to " << Frame().x() << "," << Frame().y();
+    EXPECT_EQ(Client().size(), DesignedClient);
+    Keep(Shot(), std::string("moved-") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, MovingTheNormalWindow,
+    testing::Values(TMove{"DragOfTheTitleBar",
+                          [](const std::string&, const QRect& frame, const QRect&) {
+                              // The title bar, held and moved at a hand's pace.
+                              const QPoint grip = frame.topLeft() + QPoint(frame.width() / 3, 8);
+                              const QPoint drop = grip + QPoint(150, 90);
+                              return "mousemove " + std::to_string(grip.x()) + " " + std::to_string(grip.y()) +
+                                     " sleep 0.2 mousedown 1 sleep 0.2 mousemove " +
+                                     std::to_string(grip.x() + 20) + " " + std::to_string(grip.y() + 10) +
+                                     " sleep 0.2 mousemove " + std::to_string(drop.x()) + " " +
+                                     std::to_string(drop.y()) + " sleep 0.2 mouseup 1";
+                          }},
+                    TMove{"MoveRequest",
+                          [](const std::string& window, const QRect&, const QRect& client) {
+                              return "windowmove " + window + " " + std::to_string(client.x() + 150) + " " +
+                                     std::to_string(client.y() + 90);
+                          }}),
+    [](const testing::TestParamInfo<TMove>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(OnTheDesktop, CountsThroughTheLastSecondsToTheEnd)
 {

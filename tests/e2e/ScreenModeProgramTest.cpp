@@ -1,11 +1,19 @@
 // The real program on an X server whose modes really change.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
+#include "Desktop.h"
+#include "Pixels.h"
+#include "Processes.h"
 #include "TimerProcess.h"
+#include "XWindows.h"
 #include "XorgScreenTest.h"
+#include "Xvfb.h"
 
 namespace {
 
@@ -28,6 +36,58 @@ protected:
     }
 
     std::unique_ptr<TTimerProcess> timer;
+};
+
+// The same server under openbox: the window manager frames the window and
+// announces the work area, as on a teacher's desktop.
+class ProgramOnAChangingDesktop : public ProgramScreenMode {
+protected:
+    void SetUp() override
+    {
+        ProgramScreenMode::SetUp();
+        if (IsSkipped())
+            return;
+        if (const std::string missing = TWindowManager::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        windowManager = std::make_unique<TWindowManager>(server->Name());
+        StartTimer();
+    }
+
+    QRect Frame() const { return FrameArea(server->Name(), timer->Window()); }
+    QRect Client() const { return ClientArea(server->Name(), timer->Window()); }
+
+    // The window covers `expected` (the work area of a screen of `mode`,
+    // or the screen itself), with the yellow digits in its middle.
+    void ExpectCovering(const TXMode& mode, const std::function<QRect()>& area,
+                        const std::function<QRect()>& expected, const std::string& picture)
+    {
+        ASSERT_EQ(server->WaitForMode(mode, 5s), mode);
+        const QRect screen(0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height));
+        EXPECT_TRUE(PollUntil([&] { return WorkArea(server->Name()).size() == screen.size(); }, 5s))
+            << "openbox kept the old work area";
+        EXPECT_TRUE(PollUntil([&] { return area() == expected(); }, 5s))
+            << "the window covers " << Describe(area()) << ", not " << Describe(expected()) << " of " << mode;
+        QImage shot;
+        TColourArea digits;
+        const bool centred = PollUntil(
+            [&] {
+                shot = Screenshot(server->Name());
+                digits = ColourArea(shot, shot.rect(), qRgb(255, 255, 0));
+                return digits.pixels > 50000 && std::abs(digits.bounds.center().x() - screen.center().x()) <= 40 &&
+                       Client().contains(digits.bounds);
+            },
+            5s);
+        Keep(shot, picture);
+        EXPECT_TRUE(centred) << "the digits are at " << Describe(digits.bounds) << " on a " << mode << " screen";
+    }
+
+    static std::string Describe(const QRect& rect)
+    {
+        return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+               "x" + std::to_string(rect.height());
+    }
+
+    std::unique_ptr<TWindowManager> windowManager;
 };
 
 TEST_F(ProgramScreenMode, SwitchesAWideScreenAndGivesItBackOnEsc)
@@ -63,6 +123,32 @@ TEST_F(ProgramScreenMode, AMenuRateChosenOnA1024WideScreenStaysAfterExit)
     timer->Keys("Escape");
     ExpectEnded();
     EXPECT_EQ(server->CurrentMode(), chosen);
+}
+
+TEST_F(ProgramOnAChangingDesktop, TheMaximizedWindowFollowsEveryModeChange)
+{
+    const auto frame = [this] { return Frame(); };
+    const auto workArea = [this] { return WorkArea(server->Name()); };
+    ExpectCovering(Projector, frame, workArea, "mode-start");
+
+    // From outside: the display settings, a projector plugged in.
+    ASSERT_TRUE(server->SetMode({1280, 1024, 60}));
+    ExpectCovering({1280, 1024, 60}, frame, workArea, "mode-outside");
+
+    // From the menu: 设置分辨率和刷新率 → "1440 X 960 (刷新率75)", its sixth item.
+    timer->RightClick();
+    timer->Keys("Down Down Down Down Down Down Right Down Down Down Down Down Return");
+    ExpectCovering({1440, 960, 75}, frame, workArea, "mode-menu");
+}
+
+TEST_F(ProgramOnAChangingDesktop, TheFullScreenWindowFollowsAModeChange)
+{
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([this] { return Client() == QRect(0, 0, 1024, 768); }, 10s));
+    const TXMode larger{1280, 1024, 60};
+    ASSERT_TRUE(server->SetMode(larger));
+    ExpectCovering(
+        larger, [this] { return Client(); }, [] { return QRect(0, 0, 1280, 1024); }, "mode-full-screen");
 }
 
 struct TEnding {

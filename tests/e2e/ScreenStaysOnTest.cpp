@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Files.h"
+#include "PrivateBus.h"
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "Xvfb.h"
@@ -18,36 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A session bus of its own; its address once it listens.
-class TPrivateBus {
-public:
-    TPrivateBus()
-    {
-        const std::string printed = (folder_ / "address").string();
-        pid_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-                      "--address=unix:path=" + (folder_ / "socket").string()},
-                     {{}, {}, printed});
-        if (!PollUntil([&] { return !(address_ = PrintedAddress(FileBytes(printed))).empty(); }, 10s))
-            throw std::runtime_error("dbus-daemon did not start: " + FileBytes(printed));
-    }
-    ~TPrivateBus() { Stop(pid_, 5s); }
-    const std::string& Address() const { return address_; }
-
-private:
-    // The whole line with the address; its warnings share the output.
-    static std::string PrintedAddress(const std::string& output)
-    {
-        const std::size_t begin = output.rfind("unix:");
-        const std::size_t end = output.find('\n', begin);
-        return begin == std::string::npos || end == std::string::npos ? std::string()
-                                                                      : output.substr(begin, end - begin);
-    }
-
-    TTempFolder folder_;
-    pid_t pid_ = 0;
-    std::string address_;
-};
 
 // The stand-in org.freedesktop.ScreenSaver at an object path of the bus.
 class TStandInSaver {

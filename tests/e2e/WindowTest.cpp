@@ -11,6 +11,7 @@
 #include "Processes.h"
 #include "Recording.h"
 #include "TimerProcess.h"
+#include "XWindows.h"
 #include "Xvfb.h"
 
 namespace {
@@ -94,6 +95,33 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
     ASSERT_FALSE(chimes.empty());
     EXPECT_NEAR(chimes.front(), beeps[2], CueJitterMilliseconds);
     EXPECT_TRUE(sound.OnsetsMilliseconds(TickHertz, CueLevel).empty());
+}
+
+// No window manager gives the window the keyboard (a kiosk session): the
+// program takes it, so the keys work before any click.
+TEST(Window, TakesTheKeyboardWithoutAWindowManager)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    TXvfb server(1024, 768);
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=300\r\n"));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    ASSERT_TRUE(PollUntil([&] { return YellowArea(Screenshot(server.Name())).pixels > 50000; }, 10s));
+    // The pointer away from the window, as after a kiosk's start-up.
+    RunCommand("DISPLAY=" + server.Name() + " xdotool mousemove 1023 767");
+
+    timer.KeysToFocused("F5");
+    std::string about;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            for (const std::string& window : timer.Windows())
+                if (WindowName(server.Name(), window) == "关于本程序")
+                    about = window;
+            return !about.empty();
+        },
+        10s))
+        << "F5 opened no about box";
+    Keep(Screenshot(server.Name()), "about-without-window-manager");
 }
 
 // Stopped (SIGSTOP) for 3 s in its last ten seconds, the program still ends

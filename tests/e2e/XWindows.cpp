@@ -114,6 +114,19 @@ QRect FrameArea(const std::string& displayName, const std::string& window)
                            static_cast<int>(extents[1]), static_cast<int>(extents[3]));
 }
 
+QRect WorkArea(const std::string& displayName)
+{
+    const TDisplayPtr display = Open(displayName);
+    if (!display)
+        return {};
+    const auto area =
+        Property<unsigned long>(display.get(), DefaultRootWindow(display.get()), "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() < 4)
+        return {};
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+}
+
 bool WindowManagerRuns(const std::string& displayName)
 {
     const TDisplayPtr display = Open(displayName);

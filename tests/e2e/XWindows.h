@@ -22,5 +22,9 @@ QRect ClientArea(const std::string& display, const std::string& window);
 // (_NET_FRAME_EXTENTS).
 QRect FrameArea(const std::string& display, const std::string& window);
 
+// The work area a window manager announces (_NET_WORKAREA, the first
+// desktop's); empty when none does.
+QRect WorkArea(const std::string& display);
+
 // True once a window manager announces itself on the root window.
 bool WindowManagerRuns(const std::string& display);

@@ -102,6 +102,31 @@ TEST_F(Options, TheSliderSizesTheDigitsAndTheirRimAtOnce)
     }
 }
 
+// Clicked as a person clicks: in the trough either side of the handle, and
+// on the arrows.
+TEST_F(Options, EachClickOnTheSliderMovesTheDigitsByOnePoint)
+{
+    Create();
+    Key(Qt::Key_F3);
+    QScrollBar* digitSize = Find<QScrollBar>("ScrollBar1");
+    ASSERT_TRUE(digitSize->isVisible());
+    const int arrow = digitSize->height();
+    const int middle = digitSize->height() / 2;
+    struct TClick {
+        const char* where;
+        int x;
+        int change;
+    };
+    for (const TClick& click :
+         {TClick{"right trough", digitSize->width() - arrow - 8, +1}, TClick{"left trough", arrow + 8, -1},
+          TClick{"right arrow", digitSize->width() - 4, +1}, TClick{"left arrow", 4, -1}}) {
+        const int before = digitSize->value();
+        QTest::mouseClick(digitSize, Qt::LeftButton, {}, QPoint(click.x, middle));
+        EXPECT_EQ(digitSize->value(), before + click.change) << click.where;
+        EXPECT_EQ(Label("lbl1")->font().pointSize(), digitSize->value()) << click.where;
+    }
+}
+
 TEST_F(Options, TheSoundModeAndThresholdApplyAtTheNextTick)
 {
     Create();

@@ -1,0 +1,136 @@
+#include "Accessibility.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+#include "Processes.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const Launcher = "/usr/libexec/at-spi-bus-launcher";
+// AT-SPI's roles of a push button and of boxes: an alert, a dialog.
+constexpr int PushButtonRole = 43;
+constexpr int AlertRole = 2;
+constexpr int DialogRole = 16;
+// Deeper than any box's buttons sit under its window.
+constexpr int MostLevels = 6;
+
+struct TNode {
+    std::string bus;
+    std::string path;
+};
+
+// The first quoted text gdbus printed, '…' or "…".
+std::string Quoted(const std::string& printed)
+{
+    static const std::regex quoted(R"(['"](.*)['"])");
+    std::smatch match;
+    return std::regex_search(printed, match, quoted) ? match[1].str() : std::string();
+}
+
+class TReader {
+public:
+    explicit TReader(std::string address) : address_(std::move(address)) {}
+
+    std::vector<TNode> Children(const TNode& node) const
+    {
+        static const std::regex child(R"(\('([^']+)', (?:objectpath )?'([^']+)'\))");
+        const std::string printed = Call(node, "org.a11y.atspi.Accessible.GetChildren");
+        std::vector<TNode> children;
+        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), child); it != std::sregex_iterator();
+             ++it)
+            children.push_back({(*it)[1].str(), (*it)[2].str()});
+        return children;
+    }
+
+    std::string Name(const TNode& node) const
+    {
+        return Quoted(Call(node, "org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name"));
+    }
+
+    int Role(const TNode& node) const
+    {
+        static const std::regex role(R"(uint32 (\d+))");
+        const std::string printed = Call(node, "org.a11y.atspi.Accessible.GetRole");
+        std::smatch match;
+        return std::regex_search(printed, match, role) ? std::stoi(match[1].str()) : -1;
+    }
+
+    void CollectButtons(const TNode& node, int levels, std::vector<std::string>& names) const
+    {
+        for (const TNode& child : Children(node)) {
+            if (Role(child) == PushButtonRole)
+                names.push_back(Name(child));
+            else if (levels > 1)
+                CollectButtons(child, levels - 1, names);
+        }
+    }
+
+private:
+    std::string Call(const TNode& node, const std::string& method) const
+    {
+        return RunCommand("gdbus call --address '" + address_ + "' --dest '" + node.bus + "' --object-path '" +
+                          node.path + "' --method " + method + " 2>/dev/null");
+    }
+
+    std::string address_;
+};
+
+} // namespace
+
+std::string TAccessibilityBus::MissingPrerequisite()
+{
+    if (!std::filesystem::exists(Launcher))
+        return "the AT-SPI bus is not installed (at-spi2-core)";
+    if (!OnPath("gdbus"))
+        return "gdbus is not installed (libglib2.0-bin)";
+    if (!OnPath("dbus-daemon"))
+        return "dbus-daemon is not installed (dbus-daemon)";
+    return {};
+}
+
+TAccessibilityBus::TAccessibilityBus(const std::string& display)
+{
+    launcher_ = Spawn({Launcher, "--launch-immediately"},
+                      {{"DBUS_SESSION_BUS_ADDRESS=" + session_.Address(), "DISPLAY=" + display}, {}, {}});
+    const auto answered = [this] {
+        address_ = Quoted(RunCommand("gdbus call --address '" + session_.Address() +
+                                     "' --dest org.a11y.Bus --object-path /org/a11y/bus"
+                                     " --method org.a11y.Bus.GetAddress 2>/dev/null"));
+        return !address_.empty();
+    };
+    if (launcher_ == 0 || !PollUntil(answered, 10s)) {
+        Stop(launcher_, 2s);
+        throw std::runtime_error("the AT-SPI bus did not start");
+    }
+}
+
+TAccessibilityBus::~TAccessibilityBus()
+{
+    Stop(launcher_, 5s);
+}
+
+std::vector<std::string> TAccessibilityBus::Environment() const
+{
+    return {"DBUS_SESSION_BUS_ADDRESS=" + session_.Address(), "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+}
+
+std::vector<std::string> TAccessibilityBus::BoxButtonNames(const std::string& caption) const
+{
+    const TReader reader(address_);
+    std::vector<std::string> names;
+    for (const TNode& application :
+         reader.Children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
+        for (const TNode& window : reader.Children(application)) {
+            const int role = reader.Role(window);
+            if ((role == AlertRole || role == DialogRole) && reader.Name(window) == caption)
+                reader.CollectButtons(window, MostLevels, names);
+        }
+    std::sort(names.begin(), names.end());
+    return names;
+}

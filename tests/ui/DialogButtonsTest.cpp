@@ -1,0 +1,90 @@
+// The program's real boxes, with Qt's own texts loaded the way the program
+// loads them: their buttons read and announce "确定" and "取消".
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/ChineseQtTexts.h"
+#include "ui/QtDialogs.h"
+
+namespace {
+
+struct TButton {
+    std::string text;
+    std::string accessibleName;
+    bool operator==(const TButton& other) const
+    {
+        return text == other.text && accessibleName == other.accessibleName;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const TButton& button)
+    {
+        return out << button.text << "/" << button.accessibleName;
+    }
+};
+
+class DialogButtons : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(InstallChineseQtTexts(translator, QStringLiteral(KELVO_RUNTIME_DIR))); }
+    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
+
+    // Opens a box, reads its buttons once it is up, and closes it.
+    static std::vector<TButton> ButtonsOf(const std::function<void()>& open)
+    {
+        std::vector<TButton> buttons;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            reader.stop();
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                buttons.push_back({button->text().remove(QLatin1Char('&')).toStdString(),
+                                   accessible ? accessible->text(QAccessible::Name).toStdString() : ""});
+            }
+            box->reject();
+        });
+        reader.start(10);
+        open();
+        return buttons;
+    }
+
+    QTranslator translator;
+    TQtDialogs dialogs;
+};
+
+TEST_F(DialogButtons, ComeFromTheTranslationsFolderBesideTheProgram)
+{
+    EXPECT_EQ(translator.filePath().toStdString(),
+              std::string(KELVO_RUNTIME_DIR) + "/" + QtTranslationsFolder + "/qtbase_zh_CN.qm");
+}
+
+TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
+{
+    const TButton ok{"确定", "确定"};
+    const TButton cancel{"取消", "取消"};
+    struct TBox {
+        const char* name;
+        std::function<void(TQtDialogs&)> open;
+        std::vector<TButton> buttons;
+    };
+    for (const TBox& box : {
+             TBox{
+                 "input box", [](TQtDialogs& d) { d.InputBox("自定义标题", "请输入标题", "期中"); }, {ok, cancel}},
+             TBox{"error box", [](TQtDialogs& d) { d.ShowError("'abc' is not a valid integer value."); }, {ok}},
+             TBox{"message box", [](TQtDialogs& d) { d.ShowMessage("没有声音"); }, {ok}},
+             TBox{"about box", [](TQtDialogs& d) { d.ShowInformation("关于本程序", "Kelvo"); }, {ok}},
+         })
+        EXPECT_EQ(ButtonsOf([&] { box.open(dialogs); }), box.buttons) << box.name;
+}
+
+} // namespace
