@@ -3,7 +3,7 @@
 # pays (the labels are told in tests/CMakeLists.txt):
 #   1. the format check, a build with warnings as errors, clang-tidy: a change
 #      that breaks the style fails fast;
-#   2. every test of that build; the timing tier afterwards, alone, so that no
+#   2. every test of that build: the timing tier last and alone, so that no
 #      other test takes the core it counts on;
 #   3. an AddressSanitizer and UBSan build runs the logic tier and the desktop
 #      tests labelled asan again.
