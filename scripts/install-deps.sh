@@ -1,31 +1,58 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing the
-# timer needs. Does nothing when all are present.
+# Installs the Debian 12 packages the timer needs, and does nothing when all
+# are present:
+#   install-deps.sh run    building and running the program (scripts/run.sh)
+#   install-deps.sh test   all of that, and what the tests, the checks and
+#                          the benchmarks need (scripts/test.sh); the default
+#   install-deps.sh windows what the Windows program's build needs
+#                          (scripts/windows.sh): the cross compilers, the host
+#                          Qt tools, Wine and NSIS
 set -euo pipefail
 
-packages=(
-  # build
-  cmake g++ make pkg-config googletest libgtest-dev
-  qt6-base-dev libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev
-  qt6-httpserver-dev qt6-websockets-dev
-  # style checks run by the test command
+run_packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins qt6-translations-l10n
+  libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
+  fonts-noto-cjk
+)
+
+test_packages=(
+  googletest libgtest-dev
+  # style checks
   clang-format clang-tidy
-  # run
-  qt6-qpa-plugins fonts-noto-cjk qt6-translations-l10n
-  # tests: X servers, input, mode changes, the Windows cross-build, the fuzzer
+  # X servers, input, mode changes
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
-  # tests: a window manager, as on a desktop; what a screen reader reads
+  # a window manager, as on a desktop; what a screen reader reads
   openbox at-spi2-core libglib2.0-bin
+  # the Windows cross-build; clang and its runtime for the fuzzer
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
-  # tests: the remote pages in a real browser
+  # the remote pages in a real browser
   chromium
-  # tests: a sound server whose outputs come and go
+  # a sound server whose outputs come and go
   pulseaudio pulseaudio-utils
-  # tests: building and checking the Debian package
+  # building and checking the Debian package
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own
   dbus-daemon
 )
+
+windows_packages=(
+  cmake ninja-build make pkg-config xz-utils
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+  # Qt's own tools run on this machine during its cross build
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  wine wine64 nsis
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test|windows]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the full build
-# first, then every test again under AddressSanitizer and UBSan (the .deb
-# and the Windows cross-build only once, in the plain build). The format and
-# clang-tidy checks come first, so a change that breaks the style fails fast.
+# Installs what is missing, builds, and runs every test, each tier where it
+# pays (the labels are told in tests/CMakeLists.txt):
+#   1. the format check, a build with warnings as errors, clang-tidy: a change
+#      that breaks the style fails fast;
+#   2. every test of that build: the timing tier last and alone, so that no
+#      other test takes the core it counts on;
+#   3. an AddressSanitizer and UBSan build runs the logic tier and the desktop
+#      tests labelled asan again.
+#
+#   test.sh --quick   the logic tier of the plain build only: no tidy, no
+#                     sanitizers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+quick=false
+case "${1:-}" in
+  "") ;;
+  --quick) quick=true ;;
+  *)
+    echo "usage: $0 [--quick]" >&2
+    exit 2
+    ;;
+esac
 
-cmake -S . -B build -DKELVO_WERROR=ON
+bash scripts/install-deps.sh test
+
+cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_BUILD_TESTS=ON
+if $quick; then
+  cmake --build build -j2
+  exec ctest --test-dir build --output-on-failure -j2 -L '^logic$'
+fi
+
 cmake --build build --target format-check
 cmake --build build -j2
 cmake --build build --target tidy
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -LE '^timing$'
+ctest --test-dir build --output-on-failure -L '^timing$'
 
-cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON -DKELVO_BUILD_BENCH=OFF
+cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON -DKELVO_BUILD_TESTS=ON -DKELVO_BUILD_BENCH=OFF
 cmake --build build-asan -j2
-LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure -j2
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+  ctest --test-dir build-asan --output-on-failure -j2 -L '^(logic|asan)$'

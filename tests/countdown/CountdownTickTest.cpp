@@ -243,6 +243,7 @@ TEST_F(CountdownTick, AStartKeepsThePhaseOfARunningCountAndStartsANewOneAfterASt
 
 // The first tick of a count, however late it comes.
 struct TLateFirstTick {
+    const char* name;
     std::int32_t duration;
     std::int32_t threshold;
     bool alwaysSound;
@@ -264,13 +265,19 @@ TEST_P(LateFirstTick, ShowsTheSecondDueThenWithItsCueOnly)
 INSTANTIATE_TEST_SUITE_P(
     CountdownTick, LateFirstTick,
     ::testing::Values(
-        TLateFirstTick{10, 2, true, 3500ms, {"clock 00:00:08", "big 8", "cue tick"}},
-        TLateFirstTick{10, 2, false, 3500ms, {"clock 00:00:08", "big 8"}},
-        TLateFirstTick{5, 10, false, 2990ms, {"clock 00:00:03", "big 3", "cue last"}},
-        TLateFirstTick{
-            5, -1, true, 5999ms, {"clock 00:00:00", "big 0", "big 〇", "cue tick", "ticking off", "cue end"}},
-        TLateFirstTick{3, 2, true, 4000ms, EndTick}, TLateFirstTick{3, 2, true, 100000ms, EndTick},
-        TLateFirstTick{0, 10, false, 5000ms, EndTick},
-        TLateFirstTick{90061, 10, false, 24h, {"clock 01:01:02", "big 3662"}}));
+        TLateFirstTick{"AlwaysSoundTicks", 10, 2, true, 3500ms, {"clock 00:00:08", "big 8", "cue tick"}},
+        TLateFirstTick{"BeforeTheLastSecondsIsSilent", 10, 2, false, 3500ms, {"clock 00:00:08", "big 8"}},
+        TLateFirstTick{"InTheLastSecondsBeeps", 5, 10, false, 2990ms, {"clock 00:00:03", "big 3", "cue last"}},
+        TLateFirstTick{"AtZeroWithoutLastSecondsTicksAndEnds",
+                       5,
+                       -1,
+                       true,
+                       5999ms,
+                       {"clock 00:00:00", "big 0", "big 〇", "cue tick", "ticking off", "cue end"}},
+        TLateFirstTick{"AtTheEnd", 3, 2, true, 4000ms, EndTick},
+        TLateFirstTick{"LongPastTheEnd", 3, 2, true, 100000ms, EndTick},
+        TLateFirstTick{"OfAZeroCount", 0, 10, false, 5000ms, EndTick},
+        TLateFirstTick{"ADayIntoALongCount", 90061, 10, false, 24h, {"clock 01:01:02", "big 3662"}}),
+    [](const ::testing::TestParamInfo<TLateFirstTick>& late) { return std::string(late.param.name); });
 
 } // namespace
