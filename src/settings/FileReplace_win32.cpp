@@ -37,14 +37,18 @@ bool WriteAndFlush(const char* name, DWORD disposition, std::string_view bytes)
     return CloseHandle(file) && written;
 }
 
-// Hidden, archive and the like carry over. Read-only does not: the move
-// then fails on the old file, as Windows refuses to write such a file, and
-// the temporary can still be deleted.
+bool ReadOnly(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Hidden, archive and the like carry over.
 void TakeOverAttributes(const std::string& path, const char* temporary)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesA(temporary, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        SetFileAttributesA(temporary, attributes);
 }
 
 bool FillAndMoveOver(const char* temporary, const std::string& path, std::string_view bytes)
@@ -59,6 +63,9 @@ bool FillAndMoveOver(const char* temporary, const std::string& path, std::string
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
+    // Windows refuses to replace a read-only file, Wine does not: ask.
+    if (ReadOnly(path))
+        return false;
     char temporary[MAX_PATH];
     if (GetTempFileNameA(FolderOf(path).c_str(), TemporaryPrefix, 0, temporary) == 0) {
         // A folder that takes no new files: the file itself takes the bytes.
