@@ -16,7 +16,10 @@ packages=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
   # tests: a window manager, as on a desktop
   openbox
-  g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  clang libclang-rt-14-dev
+  # tests: the Windows libraries built with mingw-w64 and run under Wine as a
+  # Chinese Windows (a zh_CN locale made from the locale sources)
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 locales
   # tests: the remote pages in a real browser
   chromium
   # tests: a sound server whose outputs come and go
