@@ -20,8 +20,9 @@ DWORD Attributes(const std::string& path)
 
 TEST_F(SettingsStore, WriteKeepsTheAttributesAndLeavesNothingBehind)
 {
-    for (const DWORD attributes : {DWORD{FILE_ATTRIBUTE_ARCHIVE}, DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
-                                   DWORD{FILE_ATTRIBUTE_NORMAL}}) {
+    for (const DWORD attributes :
+         {DWORD{FILE_ATTRIBUTE_ARCHIVE}, DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+          DWORD{FILE_ATTRIBUTE_NORMAL}}) {
         SCOPED_TRACE(attributes);
         const auto store = OpenWith("[main]\r\ntitle=T\r\n");
         ASSERT_NE(store, nullptr);

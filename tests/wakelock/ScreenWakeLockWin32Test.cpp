@@ -11,7 +11,8 @@ namespace {
 // timer once, leaves the lasting state as it is and returns it.
 EXECUTION_STATE LastingState()
 {
-    return SetThreadExecutionState(ES_DISPLAY_REQUIRED) & (ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    return SetThreadExecutionState(ES_DISPLAY_REQUIRED) &
+           (ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
 }
 
 constexpr EXECUTION_STATE KeptOn = ES_CONTINUOUS | ES_DISPLAY_REQUIRED;
