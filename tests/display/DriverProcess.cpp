@@ -60,6 +60,9 @@ std::string TDriverProcess::Report()
     char c = 0;
     while (poll(&ready, 1, ReplyTimeoutMs) == 1 && read(output_, &c, 1) == 1 && c != '\n')
         line += c;
+    // A Windows program ends its lines with CR LF.
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return line;
 }
 

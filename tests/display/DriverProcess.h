@@ -15,7 +15,8 @@ public:
     TDriverProcess(const TDriverProcess&) = delete;
     TDriverProcess& operator=(const TDriverProcess&) = delete;
 
-    // The first line it writes, or "" when none comes in time.
+    // The first line it writes, without its line end, or "" when none comes
+    // in time.
     std::string Report();
 
     // Kills the whole process group at once, as SIGKILL to a job does.
