@@ -35,6 +35,14 @@ function(kelvo_gtests target)
   set_property(DIRECTORY PROPERTY kelvo_gtests_count ${count})
   set(found ${target}_found_${count})
 
+  # Built for another system, each program is one test, run through the
+  # emulator (wine), which starts once per program rather than once per case.
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "${arg_LABELS}" ${arg_PROPERTIES})
+    return()
+  endif()
+
   set(options TEST_LIST ${found})
   if(DEFINED arg_FILTER)
     list(APPEND options TEST_FILTER "${arg_FILTER}")

@@ -24,8 +24,11 @@ test_packages=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils x11-utils
   # a window manager, as on a desktop; what a screen reader reads
   openbox at-spi2-core libglib2.0-bin
-  # the Windows cross-build; clang and its runtime for the fuzzer
-  g++-mingw-w64-x86-64 clang libclang-rt-14-dev
+  # clang and its runtime for the fuzzer
+  clang libclang-rt-14-dev
+  # the Windows libraries built with mingw-w64 and run under Wine as a
+  # Chinese Windows (a zh_CN locale made from the locale sources)
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 locales
   # the remote pages in a real browser
   chromium
   # a sound server whose outputs come and go
@@ -41,7 +44,7 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   # Qt's own tools run on this machine during its cross build
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  wine wine64 nsis
+  wine wine64 locales nsis
 )
 
 case "${1:-test}" in

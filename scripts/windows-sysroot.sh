@@ -160,14 +160,6 @@ build_sdl2() {
 
 build_qtbase() {
   local src; src=$(fetch qt6-base)
-  # Without direct2d the windows plugin still names the DirectWrite font
-  # database, which then is not compiled (Qt 6.4).
-  local cm=$src/src/plugins/platforms/windows/CMakeLists.txt
-  grep -q 'kelvo: DirectWrite' "$cm" || cat >> "$cm" <<'QT'
-# kelvo: DirectWrite font database also without direct2d
-qt_internal_extend_target(QWindowsIntegrationPlugin CONDITION NOT QT_FEATURE_direct2d AND QT_FEATURE_directwrite3
-    SOURCES ../../../gui/text/windows/qwindowsdirectwritefontdatabase.cpp ../../../gui/text/windows/qwindowsdirectwritefontdatabase_p.h)
-QT
   cmake_lib qtbase "$src" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
@@ -175,7 +167,10 @@ QT
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_sql=OFF -DFEATURE_testlib=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_xml=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_tabletevent=OFF \
-    -DFEATURE_accessibility_atspi_bridge=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_accessibility_atspi_bridge=OFF \
+    `# GDI fonts: Qt 6.4 builds the DirectWrite font database only with` \
+    `# direct2d, yet the windows plugin would still name it.` \
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_openssl=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF \

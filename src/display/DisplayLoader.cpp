@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "display/DisplayLoader.h"
+#include "display/GuardianLink.h"
 #include "display/NullDisplay.h"
 #include "display/RestoreGuard.h"
 
 #ifdef _WIN32
 #include "display/Win32Display.h"
 #else
-#include "display/GuardianLink.h"
 #include "display/X11Display.h"
 #endif
 
@@ -61,9 +61,5 @@ std::unique_ptr<TDisplay> CreateDisplay()
 
 std::unique_ptr<TRestoreGuard> CreateRestoreGuard()
 {
-#ifdef _WIN32
-    return std::make_unique<TNullRestoreGuard>();
-#else
     return CreateGuardianLink(GuardianBesideProgram());
-#endif
 }

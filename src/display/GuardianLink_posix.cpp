@@ -1,8 +1,6 @@
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -111,13 +109,9 @@ private:
 
     void ReportFailure(const char* reason)
     {
-        if (reported_)
-            return;
+        if (!reported_)
+            ReportGuardianNotStarted(path_, reason);
         reported_ = true;
-        std::fprintf(stderr,
-                     "kelvo-timer: cannot start the screen-mode guardian %s (%s); the screen mode is not "
-                     "restored if the timer is killed\n",
-                     path_.c_str(), reason);
     }
 
     std::string path_;
@@ -131,14 +125,4 @@ private:
 std::unique_ptr<TRestoreGuard> CreateGuardianLink(const std::string& guardianPath)
 {
     return std::make_unique<TGuardianLink>(guardianPath);
-}
-
-std::string GuardianBesideProgram()
-{
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0)
-        return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + KELVO_GUARDIAN_NAME;
 }

@@ -5,14 +5,12 @@
 // itself; the end of input without a byte means it died, so the mode given
 // on the command line is put back.
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 
-#include <unistd.h>
-
 #include "display/DisplayLoader.h"
+#include "display/GuardianWatch.h"
 #include "display/ScreenModeSwitcher.h"
 
 namespace {
@@ -31,25 +29,11 @@ std::optional<std::uint32_t> Number(const char* text)
     return static_cast<std::uint32_t>(value);
 }
 
-bool TimerEndedNormally()
-{
-    char byte = 0;
-    ssize_t got = 0;
-    do {
-        got = read(STDIN_FILENO, &byte, 1);
-    } while (got < 0 && errno == EINTR);
-    return got == 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Outlive the timer's terminal and its Ctrl+C, also when started by
-    // hand rather than by the timer (which already gives us a session).
-    std::signal(SIGINT, SIG_IGN);
-    std::signal(SIGHUP, SIG_IGN);
-    setsid();
+    OutliveTheTimersConsole();
 
     if (argc != ArgumentCount)
         return UsageError;

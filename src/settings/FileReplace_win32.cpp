@@ -37,14 +37,13 @@ bool WriteAndFlush(const char* name, DWORD disposition, std::string_view bytes)
     return CloseHandle(file) && written;
 }
 
-// Hidden, archive and the like carry over. Read-only does not: the
-// replace then fails on the old file, as Windows refuses to write such a
-// file, and the temporary can still be deleted.
+// Hidden, archive and the like carry over (a read-only file is refused
+// before it gets here).
 void TakeOverAttributes(const std::string& path, const char* temporary)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesA(temporary, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        SetFileAttributesA(temporary, attributes);
 }
 
 bool MarkedReadOnly(const std::string& path)
@@ -91,6 +90,9 @@ bool PutInPlace(const char* temporary, const std::string& path, std::string_view
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
+    // Windows refuses to replace a read-only file, Wine does not: ask.
+    if (MarkedReadOnly(path))
+        return false;
     char temporary[MAX_PATH];
     if (GetTempFileNameA(FolderOf(path).c_str(), TemporaryPrefix, 0, temporary) == 0) {
         // A folder that takes no new files: the file itself takes the bytes.

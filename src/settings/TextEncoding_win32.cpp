@@ -5,13 +5,20 @@
 
 namespace {
 
-// Windows' name for GB18030.
+// Windows' name for GB18030, and for GBK, the code page of a Chinese
+// Windows, of which GB18030 is the superset.
 constexpr UINT Gb18030CodePage = 54936;
 constexpr wchar_t ReplacementCharacter = 0xFFFD;
+constexpr UINT GbkCodePage = 936;
 
+// Wine (8.0) has no GB18030: GBK reads and writes every title a Chinese
+// Windows wrote, where a code page it lacks would turn each into nothing.
 UINT CodePage(TTextEncoding encoding)
 {
-    return encoding == TTextEncoding::Gb18030 ? Gb18030CodePage : CP_UTF8;
+    if (encoding == TTextEncoding::Utf8)
+        return CP_UTF8;
+    static const UINT gb = IsValidCodePage(Gb18030CodePage) ? Gb18030CodePage : GbkCodePage;
+    return gb;
 }
 
 std::wstring Widened(std::string_view bytes, UINT codePage)

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "display/ScreenModeSwitcher.h"
 
 int main(int argc, char** argv)
@@ -31,7 +29,7 @@ int main(int argc, char** argv)
     }
     // Also ends when the test that started us is gone.
     char byte = 0;
-    while (read(STDIN_FILENO, &byte, 1) > 0) {
+    while (std::fread(&byte, 1, 1, stdin) == 1) {
     }
     return 0;
 }

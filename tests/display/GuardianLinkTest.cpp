@@ -1,15 +1,13 @@
-// The program's side of the guardian: it must neither hold the exit nor
-// fail in silence.
+// The program's side of the guardian, against a stand-in that records what
+// it is told: it must pass the mode on, tell "all is well" from "gone", and
+// neither hold the exit nor fail in silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "Files.h"
 #include "Processes.h"
@@ -19,36 +17,84 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto RecordTimeout = 10s;
+
 const TScreenCaps Found{1920, 1080, 60};
 
-TEST(GuardianLink, DisarmDoesNotWaitLongForAGuardianThatDoesNotEnd)
-{
-    const TTempFolder folder;
-    const std::filesystem::path guardian = folder / "guardian";
-    const std::filesystem::path pidFile = folder / "pid";
-    // Ignores the "all is well" byte and stays.
-    std::ofstream(guardian) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 60\n";
-    std::filesystem::permissions(guardian, std::filesystem::perms::owner_all);
+// A copy of the stand-in in a folder of its own, and what it recorded.
+class GuardianLink : public testing::Test {
+protected:
+    GuardianLink() : guardian_(folder_ / std::filesystem::path(GUARDIAN_STAND_IN).filename().string())
+    {
+        std::filesystem::copy_file(GUARDIAN_STAND_IN, guardian_);
+    }
+    // A stand-in told to stay leaves with the test, however the test ended.
+    ~GuardianLink() override { Touch(".release"); }
 
-    const auto link = CreateGuardianLink(guardian.string());
+    std::string Path() const { return guardian_.string(); }
+
+    // The record once it has `lines` lines, else what there is.
+    std::string Record(std::size_t lines) const
+    {
+        std::string text;
+        PollUntil(
+            [&] {
+                text = FileBytes(Path() + ".record");
+                return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines;
+            },
+            RecordTimeout);
+        return text;
+    }
+
+    void Touch(const std::string& suffix) const { std::ofstream(Path() + suffix) << ""; }
+
+    TTempFolder folder_;
+    std::filesystem::path guardian_;
+};
+
+TEST_F(GuardianLink, PassesTheFoundModeAndSaysAllIsWellOnDisarm)
+{
+    const auto link = CreateGuardianLink(Path());
     link->Arm(Found);
-    pid_t pid = 0;
-    ASSERT_TRUE(PollUntil([&] { return (pid = std::atoi(FileBytes(pidFile).c_str())) > 0; }, 10s));
+    link->Disarm();
+    EXPECT_EQ(Record(2), "1920 1080 60\nbyte\n");
+}
+
+TEST_F(GuardianLink, ALinkGoneWithoutDisarmTellsTheGuardianTheProgramIsGone)
+{
+    CreateGuardianLink(Path())->Arm(Found);
+    // Only the program held the other end: the guardian sees it close.
+    EXPECT_EQ(Record(2), "1920 1080 60\nend\n");
+}
+
+TEST_F(GuardianLink, ArmingTwiceStartsOneGuardian)
+{
+    const auto link = CreateGuardianLink(Path());
+    link->Arm(Found);
+    link->Arm({800, 600, 75});
+    link->Disarm();
+    EXPECT_EQ(Record(2), "1920 1080 60\nbyte\n");
+}
+
+TEST_F(GuardianLink, DisarmDoesNotWaitLongForAGuardianThatDoesNotEnd)
+{
+    Touch(".stay");
+    const auto link = CreateGuardianLink(Path());
+    link->Arm(Found);
+    ASSERT_EQ(Record(1), "1920 1080 60\n");
 
     const auto start = std::chrono::steady_clock::now();
     link->Disarm();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited, 5s);
-    EXPECT_EQ(kill(pid, 0), 0) << "the guardian was expected to be still there";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(Record(1), "1920 1080 60\n") << "the guardian was expected to be still there";
 
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    Touch(".release");
+    EXPECT_EQ(Record(2), "1920 1080 60\nreleased\n");
 }
 
-TEST(GuardianLink, SaysOnceThatTheGuardianCannotBeStarted)
+TEST_F(GuardianLink, SaysOnceThatTheGuardianCannotBeStarted)
 {
-    const TTempFolder folder;
-    const std::string missing = (folder / "no-such-guardian").string();
+    const std::string missing = (folder_ / "no-such-guardian").string();
     const auto link = CreateGuardianLink(missing);
 
     testing::internal::CaptureStderr();

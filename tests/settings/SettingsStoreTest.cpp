@@ -1,84 +1,11 @@
-#include "Files.h"
-#include "StoreChecks.h"
-#include "settings/SettingsStore.h"
+// The store on any system; what only one system has, beside this file.
+#include "SettingsStoreFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* Section = "main";
-constexpr const char* Title = "title";
-
-mode_t PermissionBits(const std::string& path)
-{
-    struct stat status {};
-    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-}
-
-// Lets a write run into the file size limit, as on a full disk: the write
-// fails with EFBIG instead of the process being killed by SIGXFSZ.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedSignal_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*savedSignal_)(int) = SIG_DFL;
-};
-
-} // namespace
-
-// A config.ini in a fresh folder of its own.
-class SettingsStore : public ::testing::Test {
-protected:
-    SettingsStore() : path_((folder_ / "config.ini").string()) {}
-
-    std::unique_ptr<TSettingsStore> OpenWith(const std::string& bytes)
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-        return TSettingsStore::Open(path_);
-    }
-
-    std::string FileBytes() const { return ::FileBytes(path_); }
-
-    std::map<std::string, std::string> FolderContents() const { return ::FolderContents(folder_.Path()); }
-
-    void ExpectWriteRefused(TSettingsStore& store, const std::string& value)
-    {
-        const auto before = FolderContents();
-        ::ExpectWriteRefused(store, Title, value);
-        EXPECT_EQ(FolderContents(), before);
-    }
-
-    TTempFolder folder_;
-    std::string path_;
-};
+using namespace StoreNames;
 
 TEST_F(SettingsStore, OpensOnlyAnExistingRegularFile)
 {
@@ -155,47 +82,15 @@ TEST_F(SettingsStore, DeletedFileIsRecreatedByTheNextWrite)
     fs::remove(path_);
     store->WriteString(Section, "time", "90");
     EXPECT_EQ(FileBytes(), "[main]\r\ntime=90\r\n");
-
-    const mode_t umaskBits = umask(0);
-    umask(umaskBits);
-    EXPECT_EQ(PermissionBits(path_), 0666 & ~umaskBits) << "a new file gets the usual permissions";
 }
 
-TEST_F(SettingsStore, WriteKeepsThePermissionBitsAndLeavesNothingBehind)
-{
-    for (const mode_t mode : {0600, 0640, 0604, 0666}) {
-        const auto store = OpenWith("[main]\r\ntitle=T\r\n");
-        ASSERT_NE(store, nullptr);
-        ASSERT_EQ(chmod(path_.c_str(), mode), 0);
-        store->WriteString(Section, Title, "U");
-        EXPECT_EQ(PermissionBits(path_), mode);
-        EXPECT_EQ(FolderContents(), (std::map<std::string, std::string>{{"config.ini", "[main]\r\ntitle=U\r\n"}}));
-    }
-}
-
-TEST_F(SettingsStore, WriteThroughALinkKeepsTheLink)
-{
-    const fs::path shared = folder_ / "shared.ini";
-    std::ofstream(shared, std::ios::binary) << "[main]\r\ntitle=T\r\n";
-    fs::create_symlink(shared, path_);
-    const auto store = TSettingsStore::Open(path_);
-    ASSERT_NE(store, nullptr);
-    store->WriteString(Section, Title, "U");
-    EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(::FileBytes(shared), "[main]\r\ntitle=U\r\n");
-}
-
-TEST_F(SettingsStore, WriteFailsWhenConfigIsNoLongerAFile)
+TEST_F(SettingsStore, WriteFailsWhenConfigIsNowAFolder)
 {
     const auto store = OpenWith("[main]\r\ntitle=T\r\n");
     ASSERT_NE(store, nullptr);
     fs::remove(path_);
     fs::create_directory(path_);
     ExpectWriteRefused(*store, "U");
-    fs::remove(path_);
-    ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
-    ExpectWriteRefused(*store, "U");
-    EXPECT_TRUE(fs::is_fifo(path_));
 }
 
 TEST_F(SettingsStore, WriteFailsWhenTheFolderIsGone)
@@ -205,14 +100,6 @@ TEST_F(SettingsStore, WriteFailsWhenTheFolderIsGone)
     fs::remove_all(folder_.Path());
     ExpectWriteRefused(*store, "U");
     EXPECT_FALSE(fs::exists(folder_.Path()));
-}
-
-TEST_F(SettingsStore, WriteFailsWhenTheDiskIsFull)
-{
-    const auto store = OpenWith("[main]\r\ntitle=T\r\n");
-    ASSERT_NE(store, nullptr);
-    const TFileSizeLimit limit(64);
-    ExpectWriteRefused(*store, std::string(4096, 'x'));
 }
 
 TEST_F(SettingsStore, ValueWithALineBreakIsNotWritten)
@@ -227,11 +114,14 @@ TEST_F(SettingsStore, ValueWithALineBreakIsNotWritten)
 
 TEST(SettingsStoreDefaultPath, IsBesideTheProgramWhateverTheCurrentFolder)
 {
-    const std::string expected = (fs::canonical(KELVO_SETTINGS_TEST_PROGRAM_DIR) / "config.ini").string();
     const fs::path start = fs::current_path();
     for (const fs::path& folder : {fs::temp_directory_path(), fs::path("/")}) {
         fs::current_path(folder);
-        EXPECT_EQ(TSettingsStore::DefaultPath(), expected) << "from " << folder;
+        const fs::path path = TSettingsStore::DefaultPath();
+        EXPECT_TRUE(path.is_absolute()) << path;
+        EXPECT_EQ(path.filename(), "config.ini");
+        EXPECT_TRUE(fs::is_regular_file(path.parent_path() / KELVO_SETTINGS_TEST_PROGRAM_NAME))
+            << path << " from " << folder;
     }
     fs::current_path(start);
 }

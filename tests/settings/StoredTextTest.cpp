@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -36,7 +41,20 @@ struct TTitleCase {
     std::string shown;  // what the window shows
     std::string typed;  // what the user leaves in the title box
     std::string written;
+    // Four-byte forms (which also tell a character beyond GBK) and GB18030's
+    // view of a stray byte.
+    bool needsGb18030 = false;
 };
+
+// Wine (8.0) has GBK but not GB18030.
+bool SystemHasGb18030()
+{
+#ifdef _WIN32
+    return IsValidCodePage(54936);
+#else
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -56,11 +74,11 @@ TEST_F(StoredTitle, ReadsAsTextAndWritesBackInTheEncodingItCameIn)
     const TTitleCase cases[] = {
         {"GBK, unchanged", MidtermGbk, "期中考试", "期中考试", MidtermGbk},
         {"GBK, changed", MidtermGbk, "期中考试", "期末考试", FinalGbk},
-        {"GBK, changed beyond code page 936", MidtermGbk, "期中考试", "期末考试😀", "期末考试😀"},
+        {"GBK, changed beyond code page 936", MidtermGbk, "期中考试", "期末考试😀", "期末考试😀", true},
         {"GB18030 four bytes, unchanged", std::string(TermGbk) + SmileGb18030, "期😀", "期😀",
-         std::string(TermGbk) + SmileGb18030},
+         std::string(TermGbk) + SmileGb18030, true},
         {"no character in either, unchanged", std::string(TermGbk) + "\xFF", std::string("期") + Replacement,
-         std::string("期") + Replacement, std::string(TermGbk) + "\xFF"},
+         std::string("期") + Replacement, std::string(TermGbk) + "\xFF", true},
         {"UTF-8, changed", "期中考试", "期中考试", "期末考试", "期末考试"},
         {"ASCII, changed to Chinese", "Class 3", "Class 3", "期末考试", "期末考试"},
         {"UTF-8 cut by the read, unchanged", utf8Long, Repeated("期", 682) + Replacement,
@@ -68,6 +86,10 @@ TEST_F(StoredTitle, ReadsAsTextAndWritesBackInTheEncodingItCameIn)
     };
     for (const TTitleCase& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsGb18030 && !SystemHasGb18030()) {
+            std::printf("not tried here, the system has no GB18030: %s\n", c.what);
+            continue;
+        }
         Place("[main]\r\ntitle=" + c.stored + "\r\ntime=60\r\n");
         const auto store = TSettingsStore::Open(path_);
         ASSERT_NE(store, nullptr);

@@ -1,19 +1,32 @@
 #include "Files.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
+
+namespace {
+
+// Names taken by others at once are tried again; more means a broken temp
+// folder.
+constexpr int NameAttempts = 100;
+
+} // namespace
 
 TTempFolder::TTempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::filesystem::filesystem_error("cannot make a temp folder", pattern,
-                                                std::error_code(errno, std::generic_category()));
-    path_ = pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        path_ = base / ("kelvo-test-" + std::to_string(random()));
+        // Made only if it was not there: a folder of this test's own.
+        if (std::filesystem::create_directory(path_)) {
+            std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+            return;
+        }
+    }
+    throw std::filesystem::filesystem_error("cannot make a temp folder", base,
+                                            std::make_error_code(std::errc::file_exists));
 }
 
 TTempFolder::~TTempFolder()
