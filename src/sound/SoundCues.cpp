@@ -37,6 +37,12 @@ void TSoundCues::Play(TCue cue)
         BASS_ChannelPlay(stream, true);
 }
 
+void TSoundCues::KeepReady(bool ready)
+{
+    if (open_)
+        HoldOutputOpen(ready);
+}
+
 void TSoundCues::Close()
 {
     if (!open_)
