@@ -136,29 +136,29 @@ TEST_F(SoundOnTheServer, TheOutputIsAwakeBeforeTheFirstBeepAndGoneOnceTheEndCueP
     ASSERT_FALSE(beeps.empty()) << "nothing heard";
     RecordProperty("OpenedAfterF1Ms", static_cast<int>(Seconds(*opened - f1) * 1000));
 
-    EXPECT_GE(beeps.front() - *opened, WakeTime)
-        << "open " << Seconds(beeps.front() - *opened) << " s before the first beep";
+    EXPECT_GE(Seconds(beeps.front() - *opened), Seconds(WakeTime)) << "seconds open before the first beep";
     for (const TClock::time_point gap : gaps)
-        EXPECT_GT(gap, beeps.back()) << "closed between cues, " << Seconds(gap - f1) << " s after F1";
+        EXPECT_GT(Seconds(gap - f1), Seconds(beeps.back() - f1)) << "closed between cues (seconds after F1)";
     // The last onset is the end cue's, with the beep of 〇.
-    EXPECT_GE(*closed - beeps.back(), Length(AssetPath("3.mp3")) - CloseTolerance)
-        << "closed " << Seconds(*closed - beeps.back()) << " s after the end cue began";
+    EXPECT_GE(Seconds(*closed - beeps.back()), Seconds(Length(AssetPath("3.mp3")) - CloseTolerance))
+        << "seconds from the end cue's start to the close";
     EXPECT_FALSE(PollUntil([this] { return StreamOpen(); }, 1s)) << "opened again while idle";
 }
 
-TEST_F(SoundOnTheServer, StopDuringTheLastSecondsReleasesTheOutput)
+TEST_F(SoundOnTheServer, StopBeforeTheFirstBeepReleasesTheOutput)
 {
-    // Within the last ten seconds from the start: ready at once.
-    StartTimer(4);
+    // Ready from the tick that shows 12, 2 s after F1; the first beep at 4 s.
+    StartTimer(13);
     ASSERT_TRUE(Silent());
     timer_->Keys("F1");
     const TClock::time_point f1 = TClock::now();
     ASSERT_TRUE(PollUntil([this] { return StreamOpen(); }, ServerSees));
     timer_->Keys("F2");
     EXPECT_TRUE(Silent()) << "the output stayed open after F2";
-    // Until past the stopped count's end, nothing opens it again.
-    const auto pastTheEnd = std::chrono::duration_cast<std::chrono::milliseconds>(f1 + 6s - TClock::now());
-    EXPECT_FALSE(PollUntil([this] { return StreamOpen(); }, pastTheEnd)) << "opened again while idle";
+    // Until past the stopped count's first beep, nothing opens it again.
+    const auto pastTheBeep = std::chrono::duration_cast<std::chrono::milliseconds>(f1 + 5s - TClock::now());
+    EXPECT_FALSE(PollUntil([this] { return StreamOpen(); }, pastTheBeep)) << "opened again while idle";
+    EXPECT_TRUE(heard_->Onsets().empty()) << "a beep after F2";
 }
 
 } // namespace
