@@ -31,7 +31,8 @@ struct SoundReady : ::testing::Test {
     }
     static bool AnyCue(const std::vector<std::string>& events)
     {
-        return std::any_of(events.begin(), events.end(), [](const std::string& e) { return e.rfind("cue ", 0) == 0; });
+        return std::any_of(events.begin(), events.end(),
+                           [](const std::string& e) { return e.rfind("cue ", 0) == 0; });
     }
 };
 
@@ -93,21 +94,20 @@ TEST_P(SoundReadyCount, AskedAheadOfTheFirstCueAndReleasedAtTheEnd)
     EXPECT_EQ(view.soundReadyChanges, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoundReady, SoundReadyCount,
-    ::testing::Values(
-        // "最后 10 秒": the beep at 10 comes at 21 s; ready at the tick showing 12.
-        TReadyCase{"LastTenOfThirty", 30, 10, false, 19, 21},
-        TReadyCase{"AlwaysReadyForTheWholeCount", 30, 10, true, 0, 1},
-        TReadyCase{"AlwaysWithANegativeThreshold", 3, -1, true, 0, 1},
-        TReadyCase{"StartTwoAboveTheThreshold", 12, 10, false, 1, 3},
-        TReadyCase{"StartOneAboveTheThreshold", 11, 10, false, 0, 2},
-        TReadyCase{"StartWithinTheLastSeconds", 5, 10, false, 0, 1},
-        TReadyCase{"ZeroSeconds", 0, 10, false, 0, 1},
-        // Only the end sounds: ready two seconds before it.
-        TReadyCase{"ThresholdZero", 30, 0, false, 29, 31},
-        TReadyCase{"NegativeThresholdOnlyTheEnd", 30, -1, false, 29, 31}),
-    [](const ::testing::TestParamInfo<TReadyCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(SoundReady, SoundReadyCount,
+                         ::testing::Values(
+                             // "最后 10 秒": the beep at 10 comes at 21 s; ready at the tick showing 12.
+                             TReadyCase{"LastTenOfThirty", 30, 10, false, 19, 21},
+                             TReadyCase{"AlwaysReadyForTheWholeCount", 30, 10, true, 0, 1},
+                             TReadyCase{"AlwaysWithANegativeThreshold", 3, -1, true, 0, 1},
+                             TReadyCase{"StartTwoAboveTheThreshold", 12, 10, false, 1, 3},
+                             TReadyCase{"StartOneAboveTheThreshold", 11, 10, false, 0, 2},
+                             TReadyCase{"StartWithinTheLastSeconds", 5, 10, false, 0, 1},
+                             TReadyCase{"ZeroSeconds", 0, 10, false, 0, 1},
+                             // Only the end sounds: ready two seconds before it.
+                             TReadyCase{"ThresholdZero", 30, 0, false, 29, 31},
+                             TReadyCase{"NegativeThresholdOnlyTheEnd", 30, -1, false, 29, 31}),
+                         [](const ::testing::TestParamInfo<TReadyCase>& c) { return std::string(c.param.name); });
 
 TEST_F(SoundReady, StopReleasesAndNothingIsAskedWhileIdle)
 {

@@ -46,8 +46,8 @@ TClock::duration Length(const std::filesystem::path& file)
     if (sound == nullptr)
         return {};
     sf_close(sound);
-    return std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(
-        static_cast<double>(info.frames) / info.samplerate));
+    return std::chrono::duration_cast<TClock::duration>(
+        std::chrono::duration<double>(static_cast<double>(info.frames) / info.samplerate));
 }
 
 double Seconds(TClock::duration span)
@@ -81,9 +81,10 @@ protected:
     // Started with `time=seconds` and "最后 10 秒", as after a fresh install.
     void StartTimer(int seconds)
     {
-        timer_.emplace(screen_->Name(), "[main]\r\ntime=" + std::to_string(seconds) + "\r\n", false,
-                       std::vector<std::string>{},
-                       std::vector<std::string>{"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + pulse_->Address()});
+        timer_.emplace(
+            screen_->Name(), "[main]\r\ntime=" + std::to_string(seconds) + "\r\n", false,
+            std::vector<std::string>{},
+            std::vector<std::string>{"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + pulse_->Address()});
         ASSERT_TRUE(timer_->WaitForWindow()) << timer_->Output();
     }
 
