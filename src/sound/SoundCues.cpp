@@ -2,6 +2,7 @@
 
 #include "texts/AppTexts.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "sound/BASS.h"
@@ -39,7 +40,9 @@ void TSoundCues::Play(TCue cue)
 
 void TSoundCues::KeepReady(bool ready)
 {
-    if (open_)
+    // Without a file that plays there is nothing to wake the output for.
+    const bool anyCue = std::any_of(streams_.begin(), streams_.end(), [](HSTREAM stream) { return stream != 0; });
+    if (open_ && anyCue)
         HoldOutputOpen(ready);
 }
 

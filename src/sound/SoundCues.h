@@ -22,7 +22,8 @@ public:
     void Open(void* windowHandle, const TMessageFn& showMessage) override;
     // Restarts the cue from its beginning; different cues mix.
     void Play(TCue cue) override;
-    // Without a device, or after Close, does nothing.
+    // Without a device, without any cue file that opened, or after Close,
+    // does nothing.
     void KeepReady(bool ready) override;
     // Releases the device and every sound; later calls do nothing.
     void Close() override;

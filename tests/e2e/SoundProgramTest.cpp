@@ -136,6 +136,7 @@ TEST_F(SoundOnTheServer, TheOutputIsAwakeBeforeTheFirstBeepAndGoneOnceTheEndCueP
     const std::vector<TClock::time_point> beeps = heard_->Onsets();
     ASSERT_FALSE(beeps.empty()) << "nothing heard";
     RecordProperty("OpenedAfterF1Ms", static_cast<int>(Seconds(*opened - f1) * 1000));
+    RecordProperty("OpenBeforeFirstBeepMs", static_cast<int>(Seconds(beeps.front() - *opened) * 1000));
 
     EXPECT_GE(Seconds(beeps.front() - *opened), Seconds(WakeTime)) << "seconds open before the first beep";
     for (const TClock::time_point gap : gaps)
