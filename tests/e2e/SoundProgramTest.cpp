@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(timer_->WaitForWindow()) << timer_->Output();
     }
 
-    bool StreamOpen() const { return !pulse_->StreamSinks().empty(); }
+    bool StreamOpen() const { return pulse_->AnyStream(); }
     bool Silent() const
     {
         return PollUntil([this] { return !StreamOpen(); }, ServerSees);
