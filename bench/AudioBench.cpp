@@ -1,8 +1,9 @@
 // The sound layer's costs and delays, measured the way the program opens its
 // cues (TSoundCues::Open from the current folder, so run it from the
 // program's folder):
-//   - the output's format and buffer, and what runs while no cue sounds
-//     (CPU of the process, SDL audio threads);
+//   - the output's format and buffer, and what runs while no cue sounds,
+//     idle and kept ready for the cues to come (CPU of the process, SDL
+//     audio threads);
 //   - tick -> first sample at the output for a cue after silence, when the
 //     device has to be opened again: SDL's disk driver writes into a pipe
 //     that a thread stamps as the bytes come;
@@ -60,17 +61,29 @@ bool OpenCues(TSoundCues& cues)
     return !failed;
 }
 
-// CPU milliseconds per second of the whole process while no cue sounds.
+// CPU milliseconds per second of the whole process over a spell without cues.
+double CpuPerSecond()
+{
+    const double before = ProcessCpuSeconds();
+    std::this_thread::sleep_for(IdleSpell);
+    return (ProcessCpuSeconds() - before) * 1000.0 / std::chrono::duration<double>(IdleSpell).count();
+}
+
+// While no cue sounds: idle (the device closed), and kept ready for the cues
+// to come (the device held open, as during the last seconds of a count, or a
+// whole count in "always" mode).
 void MeasureSilence(TSoundCues& cues)
 {
     cues.Play(TCue::TickCue);
     PollUntil([] { return !OutputOpen(); }, 3s);
-    const double before = ProcessCpuSeconds();
-    std::this_thread::sleep_for(IdleSpell);
-    const double perSecond =
-        (ProcessCpuSeconds() - before) * 1000.0 / std::chrono::duration<double>(IdleSpell).count();
-    std::printf("silent: %.3f ms CPU per second, %d SDL audio threads, device %s\n", perSecond, SdlAudioThreads(),
+    const double idle = CpuPerSecond();
+    std::printf("silent: %.3f ms CPU per second, %d SDL audio threads, device %s\n", idle, SdlAudioThreads(),
                 OutputOpen() ? "open" : "closed");
+    cues.KeepReady(true);
+    const double ready = CpuPerSecond();
+    std::printf("kept ready: %.3f ms CPU per second, %d SDL audio threads, device %s\n", ready, SdlAudioThreads(),
+                OutputOpen() ? "open" : "closed");
+    cues.KeepReady(false);
 }
 
 // Tick -> first sample written by the output, each cue after a closed spell.

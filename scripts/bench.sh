@@ -19,7 +19,12 @@ rounds=${3:-2}
 build=build-bench
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON -DKELVO_FIRST_FRAME_STAMP=ON
+# ccache, where installed, shares the objects with the other build folders.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON -DKELVO_FIRST_FRAME_STAMP=ON "${launcher[@]}"
 cmake --build "$build" -j2 --target kelvo-timer kelvo-baseline kelvo_tick_bench kelvo_audio_bench kelvo_resource_bench
 
 results=$PWD/$build/bench-results

@@ -1,5 +1,7 @@
 #include "countdown/Countdown.h"
 
+#include <algorithm>
+
 #include "countdown/ClockText.h"
 #include "countdown/IntegerText.h"
 #include "settings/SettingsStore.h"
@@ -35,6 +37,8 @@ void TCountdown::Start()
         remaining_ = ParseInteger(durationText_);
     if (remaining_ < 0) {
         view_.ShowOptions();
+        // A count that goes on below zero sounds from its next tick.
+        UpdateSoundReady(counting_ && CuesComing(view_.Threshold()));
         return;
     }
     if (!counting_) {
@@ -43,6 +47,7 @@ void TCountdown::Start()
         secondsCounted_ = 0;
     }
     view_.SetTicking(true);
+    UpdateSoundReady(CuesComing(view_.Threshold()));
 }
 
 void TCountdown::Stop()
@@ -52,6 +57,26 @@ void TCountdown::Stop()
     view_.SetClockText(CountdownTexts::IdleClock);
     remaining_ = Idle;
     counting_ = false;
+    UpdateSoundReady(false);
+}
+
+bool TCountdown::CuesComing(std::int32_t threshold)
+{
+    if (view_.AlwaysSound())
+        return true;
+    // remaining_ is what the next tick shows, at most a second away; the
+    // first cue is at the threshold's tick, or at the end for a threshold
+    // below zero.
+    const std::int64_t firstCued = std::max<std::int64_t>(threshold, 0);
+    return static_cast<std::int64_t>(remaining_) <= firstCued + SoundReadyAhead - 1;
+}
+
+void TCountdown::UpdateSoundReady(bool ready)
+{
+    if (ready == soundReady_)
+        return;
+    soundReady_ = ready;
+    view_.KeepSoundReady(ready);
 }
 
 std::int64_t TCountdown::SecondsDueNow()
@@ -93,4 +118,6 @@ void TCountdown::Tick()
         view_.PlayCue(TCue::EndCue);
     }
     remaining_ = Wrap32(static_cast<std::int64_t>(remaining_) - 1);
+    // Released after the end cue started: the sound closes once it played out.
+    UpdateSoundReady(counting_ && CuesComing(threshold));
 }

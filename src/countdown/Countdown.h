@@ -35,10 +35,18 @@ public:
     // A tick this much before its second still counts it: timers on another
     // clock or with a coarse grain may fire a little early.
     static constexpr std::chrono::milliseconds EarlyTolerance{50};
+    // The sound is asked to be ready this many seconds before the first cue
+    // of the last seconds (or the end): a projector's HDMI or a Bluetooth
+    // speaker takes over a second to wake. A count that starts closer to its
+    // first cue asks at once.
+    static constexpr std::int32_t SoundReadyAhead = 2;
 
 private:
     // Seconds to count at this tick; none without a running count.
     std::int64_t SecondsDueNow();
+    // Whether a cue sounds within SoundReadyAhead seconds, or every second.
+    bool CuesComing(std::int32_t threshold);
+    void UpdateSoundReady(bool ready);
 
     TCountdownView& view_;
     TSettingsStore* settings_;
@@ -48,6 +56,7 @@ private:
     bool counting_ = false;
     TClock::Instant anchor_{};
     std::int64_t secondsCounted_ = 0;
+    bool soundReady_ = false;
 };
 
 // Texts the digits and the clock show outside a count.

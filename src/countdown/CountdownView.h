@@ -15,6 +15,10 @@ public:
     // Switching on a timer that already runs must keep its phase.
     virtual void SetTicking(bool on) = 0;
     virtual void PlayCue(TCue cue) = 0;
+    // Told on every change: true while cues are coming within the next
+    // seconds or the count sounds every second, false once the count ended or
+    // stopped. The sound keeps its output awake meanwhile.
+    virtual void KeepSoundReady(bool ready) = 0;
     virtual void ShowOptions() = 0;
     // The "last N seconds" number of the options panel.
     virtual std::int32_t Threshold() = 0;

@@ -12,8 +12,8 @@ inline constexpr int DefaultOutputDevice = -1;
 
 // Checks that the default output opens at freq; window and clsid are
 // accepted and unused. False when no device can be opened, or for another
-// device number. From then on the output is open only while a stream sounds,
-// and each open takes the system's default output of that moment.
+// device number. From then on the output is open only while a stream sounds
+// or it is held, and each open takes the system's default output of that moment.
 bool BASS_Init(int device, std::uint32_t freq, std::uint32_t flags, void* window, const void* clsid);
 
 // Opens a WAV or MP3 file (told by its content) and checks that its first
@@ -29,3 +29,9 @@ bool BASS_ChannelPlay(HSTREAM handle, bool restart);
 // Stops everything, releases every stream and the device. Handles from before
 // stay dead, even after the next BASS_Init.
 bool BASS_Free();
+
+// Ours, beside the four: held, the output opens now and stays open while
+// nothing sounds, so that an output slow to wake (HDMI, Bluetooth) is awake
+// when the next stream starts. Released, it closes once no stream sounds.
+// False when the output does not open, or before BASS_Init.
+bool HoldOutputOpen(bool hold);

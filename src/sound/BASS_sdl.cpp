@@ -1,8 +1,9 @@
 // The audio calls over SDL2's audio output and libsndfile. The device is
-// opened by the first stream that plays and closed once none sounds: SDL
-// runs its audio thread for as long as a device is open, paused or not. Each
-// open takes the system's default output of that moment, so a speaker
-// plugged in or pulled out is followed from the next cue on.
+// opened by the first stream that plays, or held open ahead of the cues, and
+// closed once none sounds and none is awaited: SDL runs its audio thread for
+// as long as a device is open, paused or not. Each open takes the system's
+// default output of that moment, so a speaker plugged in or pulled out is
+// followed from the next open on.
 #include "sound/BASS.h"
 #include "sound/CueStream.h"
 #include "sound/SoundOutput.h"
@@ -47,6 +48,9 @@ struct TAudio {
     HSTREAM firstHandle = 1;
     // Mixed by the callback: changed only under the device's lock.
     std::vector<std::unique_ptr<TCueStream>> streams;
+    // Cues are coming: silence does not close the device. Changed only under
+    // the device's lock, like the streams.
+    bool held = false;
     int silentBuffers = 0; // the callback's own
 
     // The callback tells the closer when everything has gone quiet.
@@ -93,7 +97,7 @@ void Mix(void*, Uint8* out, int bytes)
     SDL_memset(out, 0, static_cast<std::size_t>(bytes)); // signed 16-bit silence
     for (const auto& stream : audio.streams)
         stream->MixInto(out, bytes);
-    if (AnySounding()) {
+    if (AnySounding() || audio.held) {
         audio.silentBuffers = 0;
         return;
     }
@@ -143,15 +147,31 @@ void CloseWhenIdle()
             audio.idle = false;
         }
         std::lock_guard<std::mutex> lock(audio.mutex);
-        bool sounding = false;
+        bool needed = false;
         {
             TDeviceLock deviceLock;
-            sounding = AnySounding();
+            needed = AnySounding() || audio.held;
         }
-        // A play that came in meanwhile keeps the device.
-        if (!sounding)
+        // A play or a hold that came in meanwhile keeps the device.
+        if (!needed)
             CloseDevice();
     }
+}
+
+// A device that went away (a pulled USB speaker) makes way for the default.
+void ForgetLostDevice()
+{
+    if (audio.device != 0 && SDL_GetAudioDeviceStatus(audio.device) == SDL_AUDIO_STOPPED)
+        CloseDevice();
+}
+
+// Unpaused at once: until then SDL's new thread plays silence, a buffer at a time.
+bool StartDevice()
+{
+    if (audio.device == 0 && !OpenDevice())
+        return false;
+    SDL_PauseAudioDevice(audio.device, 0);
+    return true;
 }
 
 TCueStream* StreamOf(HSTREAM handle)
@@ -210,19 +230,27 @@ bool BASS_ChannelPlay(HSTREAM handle, bool restart)
     TCueStream* stream = StreamOf(handle);
     if (stream == nullptr)
         return false;
-    // A device that went away (a pulled USB speaker) makes way for the default.
-    if (audio.device != 0 && SDL_GetAudioDeviceStatus(audio.device) == SDL_AUDIO_STOPPED)
-        CloseDevice();
+    ForgetLostDevice();
     {
         TDeviceLock deviceLock;
         if (restart || !stream->Sounding())
             stream->Restart();
     }
-    // Unpaused at once: until then SDL's new thread plays silence, a buffer at a time.
-    if (audio.device == 0 && !OpenDevice())
+    return StartDevice();
+}
+
+bool HoldOutputOpen(bool hold)
+{
+    std::lock_guard<std::mutex> lock(audio.mutex);
+    if (!audio.initialized)
         return false;
-    SDL_PauseAudioDevice(audio.device, 0);
-    return true;
+    ForgetLostDevice();
+    {
+        TDeviceLock deviceLock;
+        audio.held = hold;
+    }
+    // Released, the callback counts its silent buffers and the closer ends it.
+    return !hold || StartDevice();
 }
 
 bool BASS_Free()
@@ -232,6 +260,7 @@ bool BASS_Free()
         if (!audio.initialized)
             return false;
         CloseDevice();
+        audio.held = false;
         audio.firstHandle += static_cast<HSTREAM>(audio.streams.size());
         audio.streams.clear();
         audio.initialized = false;

@@ -2,6 +2,7 @@
 
 #include "texts/AppTexts.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "sound/BASS.h"
@@ -35,6 +36,14 @@ void TSoundCues::Play(TCue cue)
     const HSTREAM stream = streams_[static_cast<std::size_t>(cue)];
     if (stream != 0)
         BASS_ChannelPlay(stream, true);
+}
+
+void TSoundCues::KeepReady(bool ready)
+{
+    // Without a file that plays there is nothing to wake the output for.
+    const bool anyCue = std::any_of(streams_.begin(), streams_.end(), [](HSTREAM stream) { return stream != 0; });
+    if (open_ && anyCue)
+        HoldOutputOpen(ready);
 }
 
 void TSoundCues::Close()

@@ -22,6 +22,9 @@ public:
     void Open(void* windowHandle, const TMessageFn& showMessage) override;
     // Restarts the cue from its beginning; different cues mix.
     void Play(TCue cue) override;
+    // Without a device, without any cue file that opened, or after Close,
+    // does nothing.
+    void KeepReady(bool ready) override;
     // Releases the device and every sound; later calls do nothing.
     void Close() override;
 

@@ -13,6 +13,6 @@ struct TOutputFormat {
 // All zero until the first open.
 TOutputFormat LastOutputFormat();
 
-// The device is open only while a stream sounds (and for a few buffers after),
-// so that nothing of ours runs while the timer is silent.
+// The device is open only while a stream sounds (and for a few buffers after)
+// or cues are awaited, so that nothing of ours runs while the timer is silent.
 bool OutputOpen();

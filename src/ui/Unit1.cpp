@@ -122,6 +122,11 @@ void TForm1::PlayCue(TCue cue)
     services_.cues.Play(cue);
 }
 
+void TForm1::KeepSoundReady(bool ready)
+{
+    services_.cues.KeepReady(ready);
+}
+
 void TForm1::ShowOptions()
 {
     N5Click();

@@ -53,6 +53,7 @@ public:
     void SetClockText(const std::string& text) override;
     void SetTicking(bool on) override;
     void PlayCue(TCue cue) override;
+    void KeepSoundReady(bool ready) override;
     void ShowOptions() override;
     std::int32_t Threshold() override;
     bool AlwaysSound() override;

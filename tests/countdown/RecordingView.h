@@ -5,13 +5,16 @@
 
 #include "countdown/CountdownView.h"
 
-// Records every view operation as one short line, in call order.
+// Records every view operation as one short line, in call order; the
+// sound's readiness only as its state and the number of changes.
 class TRecordingView : public TCountdownView {
 public:
     std::vector<std::string> events;
     std::int32_t threshold = 10;
     bool alwaysSound = false;
     bool ticking = false;
+    bool soundReady = false;
+    int soundReadyChanges = 0;
 
     void SetBigText(const std::string& text) override { events.push_back("big " + text); }
     void SetClockText(const std::string& text) override { events.push_back("clock " + text); }
@@ -21,6 +24,11 @@ public:
         events.push_back(on ? "ticking on" : "ticking off");
     }
     void PlayCue(TCue cue) override { events.push_back(std::string("cue ") + CueName(cue)); }
+    void KeepSoundReady(bool ready) override
+    {
+        soundReady = ready;
+        ++soundReadyChanges;
+    }
     void ShowOptions() override { events.push_back("show options"); }
     std::int32_t Threshold() override { return threshold; }
     bool AlwaysSound() override { return alwaysSound; }

@@ -301,3 +301,39 @@ TEST_F(AudioSilence, ACueAfterSilenceSoundsAtItsTime)
     const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>(second - first).count();
     EXPECT_NEAR(onsets[1] - onsets[0], apart, 60);
 }
+
+using AudioHeld = DiskAudioTest;
+
+TEST_F(AudioHeld, StaysOpenThroughSilenceAndClosesOnceReleasedAndPlayedOut)
+{
+    WriteToneWav(folder_ / "tone.wav", {{1000, 300}});
+    EXPECT_FALSE(HoldOutputOpen(true)) << "held before BASS_Init";
+    ASSERT_TRUE(OpenDevice());
+    const HSTREAM stream = OpenStream(folder_ / "tone.wav");
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(PollUntil([] { return !OutputOpen(); }, std::chrono::seconds(2)));
+
+    ASSERT_TRUE(HoldOutputOpen(true));
+    EXPECT_TRUE(OutputOpen());
+    // Unheld, it would close within two buffers (46 ms).
+    EXPECT_FALSE(PollUntil([] { return !OutputOpen(); }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(SdlAudioThreads(), 1);
+
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    ASSERT_TRUE(HoldOutputOpen(false));
+    EXPECT_TRUE(OutputOpen()) << "closed under a sounding cue";
+    EXPECT_TRUE(PollUntil([] { return !OutputOpen() && SdlAudioThreads() == 0; }, std::chrono::seconds(2)));
+    // The whole tone, not cut by the release.
+    EXPECT_NEAR(Recorded().MillisecondsHeard({1000}), 300, 20);
+}
+
+TEST_F(AudioHeld, AFreeReleasesTheHold)
+{
+    ASSERT_TRUE(OpenDevice());
+    ASSERT_TRUE(HoldOutputOpen(true));
+    EXPECT_TRUE(BASS_Free());
+    EXPECT_FALSE(OutputOpen());
+    ASSERT_TRUE(OpenDevice());
+    // The start-up check closes as if the hold had never been.
+    EXPECT_TRUE(PollUntil([] { return !OutputOpen(); }, std::chrono::seconds(2)));
+}

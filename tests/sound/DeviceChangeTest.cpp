@@ -48,15 +48,20 @@ protected:
     std::optional<TSinks> TickReaches()
     {
         cues_.Play(TCue::TickCue);
-        TSinks sinks;
-        if (!PollUntil([&] { return !(sinks = server_.StreamSinks()).empty(); }, ServerSees))
-            return std::nullopt;
-        return sinks;
+        return StreamAppears();
     }
 
     bool SilentOnTheServer() const
     {
         return PollUntil([this] { return server_.StreamSinks().empty(); }, ServerSees);
+    }
+
+    std::optional<TSinks> StreamAppears() const
+    {
+        TSinks sinks;
+        if (!PollUntil([&] { return !(sinks = server_.StreamSinks()).empty(); }, ServerSees))
+            return std::nullopt;
+        return sinks;
     }
 
     TPulseServer server_;
@@ -97,5 +102,19 @@ TEST_F(SoundServerTest, AnOutputPulledWhileSoundingGivesWayToTheDefault)
     // And again once the lost device has been given up.
     ASSERT_TRUE(SilentOnTheServer());
     EXPECT_EQ(TickReaches(), TSinks{"speakers"});
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SoundServerTest, KeptReadyOneStreamWaitsThroughSilenceAndCarriesTheCues)
+{
+    ASSERT_TRUE(SilentOnTheServer());
+    cues_.KeepReady(true);
+    EXPECT_EQ(StreamAppears(), TSinks{"speakers"});
+    // Several ticks' worth of silence: unheld, it would be gone within a second.
+    EXPECT_FALSE(PollUntil([this] { return server_.StreamSinks().empty(); }, 3s)) << "closed while kept ready";
+    cues_.Play(TCue::TickCue);
+    EXPECT_EQ(server_.StreamSinks(), TSinks{"speakers"}) << "a cue opened a second stream";
+    cues_.KeepReady(false);
+    EXPECT_TRUE(SilentOnTheServer()) << "still open after the release";
     EXPECT_TRUE(messages_.empty());
 }

@@ -82,6 +82,11 @@ std::vector<std::string> TPulseServer::StreamSinks() const
     return sinks;
 }
 
+bool TPulseServer::AnyStream() const
+{
+    return !Pactl("list short sink-inputs").empty();
+}
+
 void TPulseServer::SetDefaultSink(const std::string& sink) const
 {
     Pactl("set-default-sink " + sink);

@@ -21,6 +21,8 @@ public:
     std::string Address() const;
     // The sinks that a client stream plays on now, by name, as the server sees it.
     std::vector<std::string> StreamSinks() const;
+    // Whether any client stream plays: one round trip, for watching closely.
+    bool AnyStream() const;
     void SetDefaultSink(const std::string& sink) const;
     // Unplugs it: its module goes, and the streams on it with it.
     void RemoveSink(const std::string& sink) const;

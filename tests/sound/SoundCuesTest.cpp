@@ -10,8 +10,10 @@
 #include "DiskAudioTest.h"
 #include "Files.h"
 #include "ProcessAudit.h"
+#include "Processes.h"
 #include "TestFiles.h"
 #include "sound/SoundCues.h"
+#include "sound/SoundOutput.h"
 
 namespace {
 
@@ -130,6 +132,22 @@ TEST_F(SoundCuesTest, PlayAfterCloseDoesNothing)
     Wait(150);
     current.Close();
     EXPECT_EQ(Recorded().TonesInTurn(CueTones), std::vector<double>{EndHertz});
+}
+
+TEST_F(SoundCuesTest, KeptReadyOnlyWithACueThatCanSound)
+{
+    for (const bool withFiles : {false, true}) {
+        SCOPED_TRACE(withFiles ? "cue files" : "no cue files");
+        if (withFiles)
+            WriteCueFiles(folder_.Path());
+        TSoundCues cues;
+        Open(cues);
+        ASSERT_TRUE(PollUntil([] { return !OutputOpen(); }, std::chrono::seconds(2)));
+        cues.KeepReady(true);
+        EXPECT_EQ(OutputOpen(), withFiles);
+        cues.KeepReady(false);
+        EXPECT_TRUE(PollUntil([] { return !OutputOpen(); }, std::chrono::seconds(2)));
+    }
 }
 
 TEST_F(SoundCuesTest, DestructorReleasesTheDevice)

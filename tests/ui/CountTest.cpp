@@ -23,6 +23,17 @@ TEST_F(Count, AShortCountRunsOnTheRealTimerToItsEnd)
     EXPECT_FALSE(form->findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive());
     EXPECT_EQ(cues.played,
               (std::vector<TCue>{TCue::LastSecondsCue, TCue::LastSecondsCue, TCue::LastSecondsCue, TCue::EndCue}));
+    // Within the last ten seconds from the start: ready from F1 to the end.
+    EXPECT_EQ(cues.readiness, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Count, StopReleasesTheSound)
+{
+    Create(std::string("[main]\r\ntime=5\r\n"));
+    Key(Qt::Key_F1);
+    ASSERT_EQ(cues.readiness, std::vector<bool>{true});
+    Key(Qt::Key_F2);
+    EXPECT_EQ(cues.readiness, (std::vector<bool>{true, false}));
 }
 
 } // namespace

@@ -55,6 +55,8 @@ public:
     bool deviceFails = false;
     int opened = 0, closed = 0;
     std::vector<TCue> played;
+    // Each KeepReady, in turn.
+    std::vector<bool> readiness;
 
     void Open(void*, const TMessageFn& showMessage) override
     {
@@ -63,6 +65,7 @@ public:
             showMessage(AppTexts::DeviceFailedMessage);
     }
     void Play(TCue cue) override { played.push_back(cue); }
+    void KeepReady(bool ready) override { readiness.push_back(ready); }
     void Close() override { ++closed; }
 };
 
