@@ -10,9 +10,10 @@ set(CMAKE_C_COMPILER ${KELVO_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KELVO_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${KELVO_MINGW_PREFIX}-windres)
 
-# Headers and libraries come from the Windows sysroot only; build tools
-# from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${KELVO_MINGW_PREFIX})
+# Headers and libraries come from the Windows sysroots only: mingw's own
+# and, for the whole program, the one scripts/windows-sysroot.sh builds
+# (KELVO_WINDOWS_SYSROOT); build tools from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${KELVO_MINGW_PREFIX} ${KELVO_WINDOWS_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -71,5 +71,5 @@ if $run_tests; then
   bash scripts/install-deps.sh test
   cmake -S . -B build -DKELVO_WINDOWS_PACKAGE="$stage" -DKELVO_WINDOWS_INSTALLER="$build/$name-setup.exe"
   cmake --build build -j2 --target windows_program_tests
-  ctest --test-dir build -L windows-program --output-on-failure
+  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector)[.]" --output-on-failure
 fi
