@@ -1,6 +1,6 @@
 # The icon and the version information of a Windows program, from the
 # project's version and the application title the window shows.
-file(STRINGS ${PROJECT_SOURCE_DIR}/src/texts/AppTexts.h kelvo_title_line REGEX "ApplicationTitle = \"")
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/texts/AppTexts.h kelvo_title_line ENCODING UTF-8 REGEX "ApplicationTitle = \"")
 string(REGEX REPLACE ".*ApplicationTitle = \"([^\"]*)\".*" "\\1" KELVO_PRODUCT_NAME "${kelvo_title_line}")
 if(NOT KELVO_PRODUCT_NAME)
   message(FATAL_ERROR "src/texts/AppTexts.h no longer names ApplicationTitle")
