@@ -5,7 +5,7 @@
 
 #include "remote/RemoteKeyFile.h"
 #include "remote/RemoteOptions.h"
-#include "remote/RemoteServer.h"
+#include "remote/RemoteHost.h"
 #include "settings/SettingsStore.h"
 #include "ui/Unit1.h"
 
@@ -19,7 +19,7 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
     if (!options.on)
         return nullptr;
 
-    auto server = std::make_unique<TRemoteServer>(form, options.key);
+    auto server = std::make_unique<TRemoteHost>(form, options.key);
     if (const std::string why = server->Listen(QHostAddress::Any, options.port); !why.empty()) {
         std::fprintf(stderr, "kelvo-timer: remote control off: port %u: %s\n", options.port, why.c_str());
         return nullptr;
@@ -30,7 +30,7 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
     return std::make_unique<TRemoteLink>(form, std::move(server));
 }
 
-TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteServer> server)
+TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteHost> server)
     : form_(form), server_(std::move(server))
 {
     // A tick changes the clock and then the digits: one push for both.

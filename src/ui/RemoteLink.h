@@ -6,7 +6,7 @@
 #include <string>
 
 class TForm1;
-class TRemoteServer;
+class TRemoteHost;
 
 // The window's count served to other screens, for as long as this lives.
 class TRemoteLink {
@@ -17,13 +17,13 @@ public:
     static std::unique_ptr<TRemoteLink> Start(TForm1& form, const QStringList& arguments,
                                               const std::string& configPath);
 
-    TRemoteLink(TForm1& form, std::unique_ptr<TRemoteServer> server);
+    TRemoteLink(TForm1& form, std::unique_ptr<TRemoteHost> server);
     ~TRemoteLink();
     TRemoteLink(const TRemoteLink&) = delete;
     TRemoteLink& operator=(const TRemoteLink&) = delete;
 
 private:
     TForm1& form_;
-    std::unique_ptr<TRemoteServer> server_;
+    std::unique_ptr<TRemoteHost> server_;
     QTimer publish_;
 };

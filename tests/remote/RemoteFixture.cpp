@@ -14,7 +14,7 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 
 void RemoteFixture::Start(TConnectionLimits limits)
 {
-    server = std::make_unique<TRemoteServer>(commands, Key, limits);
+    server = std::make_unique<TRemoteHost>(commands, Key, limits);
     ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
     ASSERT_NE(server->Port(), 0);
 }

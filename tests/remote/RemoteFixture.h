@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/RemoteServer.h"
+#include "remote/RemoteHost.h"
 
 class QWebSocket;
 
@@ -59,7 +59,7 @@ protected:
     QByteArray Raw(const QByteArray& request);
 
     TRecordingCommands commands;
-    std::unique_ptr<TRemoteServer> server;
+    std::unique_ptr<TRemoteHost> server;
 
 private:
     QNetworkAccessManager network_;
