@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config googletest libgtest-dev
   qt6-base-dev libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev
-  qt6-httpserver-dev qt6-websockets-dev
+  qt6-websockets-dev libqrencode-dev
   # style checks run by the test command
   clang-format clang-tidy
   # run
@@ -19,6 +19,8 @@ packages=(
   g++-mingw-w64-x86-64 clang libclang-rt-14-dev
   # tests: the remote pages in a real browser
   chromium
+  # tests: reading the remote address back from its QR code
+  zbar-tools
   # tests: a sound server whose outputs come and go
   pulseaudio pulseaudio-utils
   # tests: building and checking the Debian package

@@ -63,9 +63,10 @@ std::unique_ptr<QWebSocket> RemoteFixture::Viewer(std::vector<QString>& received
     return socket;
 }
 
-QByteArray RemoteFixture::Raw(const QByteArray& request)
+QByteArray RemoteFixture::Raw(const QByteArray& request, const QHostAddress& from)
 {
     QTcpSocket socket;
+    socket.bind(from);
     socket.connectToHost(QHostAddress::LocalHost, server->Port());
     EXPECT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
     socket.write(request);

@@ -55,8 +55,9 @@ protected:
     // A WebSocket on /live that keeps what it receives; null when it did not open.
     std::unique_ptr<QWebSocket> Viewer(std::vector<QString>& received,
                                        const QString& path = QStringLiteral("/live"));
-    // The whole answer of the server to raw bytes, once it closes or stops sending.
-    QByteArray Raw(const QByteArray& request);
+    // The whole answer of the server to raw bytes, once it closes or stops
+    // sending, from the given loopback address.
+    QByteArray Raw(const QByteArray& request, const QHostAddress& from = QHostAddress::LocalHost);
 
     TRecordingCommands commands;
     std::unique_ptr<TRemoteHost> server;

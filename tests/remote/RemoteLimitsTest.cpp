@@ -1,0 +1,389 @@
+// What a student on the classroom network would try against the remote
+// server, from loopback: each is refused early and cheaply, the window's
+// thread (this test's) stays on time and the memory where it was.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QtEndian>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "RemoteFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using RemoteLimits = RemoteFixture;
+
+const QHostAddress Second(QStringLiteral("127.0.0.2"));
+const QByteArray Upgrade = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+
+// A blocking loopback client, as an attacker's script would be; each call
+// gives up after a few seconds.
+class TRawClient {
+public:
+    explicit TRawClient(quint16 port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        if (receiveBuffer > 0)
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        const timeval timeout{5, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = qToBigEndian(port);
+        address.sin_addr.s_addr = qToBigEndian<quint32>(0x7f000001);
+        connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~TRawClient() { close(fd_); }
+    TRawClient(const TRawClient&) = delete;
+    TRawClient& operator=(const TRawClient&) = delete;
+
+    bool Send(const QByteArray& bytes)
+    {
+        return connected_ && send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) ==
+                                 bytes.size();
+    }
+
+    // Sends chunk after chunk up to total bytes; how many went before the
+    // server stopped taking them.
+    qint64 SendRepeated(const QByteArray& chunk, qint64 total)
+    {
+        qint64 sent = 0;
+        while (sent < total && Send(chunk))
+            sent += chunk.size();
+        return sent;
+    }
+
+    // What arrives up to the end of an answer's head.
+    QByteArray ReadHead()
+    {
+        QByteArray head;
+        char byte = 0;
+        while (!head.endsWith("\r\n\r\n") && recv(fd_, &byte, 1, 0) == 1)
+            head += byte;
+        return head;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+// A masked client frame's head announcing length bytes.
+QByteArray FrameHead(quint8 first, quint64 length)
+{
+    QByteArray head(1, static_cast<char>(first));
+    if (length < 126) {
+        head += static_cast<char>(0x80 | length);
+    } else {
+        head += static_cast<char>(0x80 | 127);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            head += static_cast<char>((length >> shift) & 0xff);
+    }
+    return head + QByteArray(4, '\x5a');
+}
+
+qint64 ResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
+constexpr qint64 MiB = 1024 * 1024;
+
+TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
+{
+    Start();
+    const quint16 port = server->Port();
+    const QByteArray filler(64 * 1024, 'x');
+    QByteArray blankLines;
+    while (blankLines.size() < 64 * 1024)
+        blankLines += QByteArray(4090, 'y') + "\r\n\r\n";
+    QByteArray chunks;
+    while (chunks.size() < 64 * 1024)
+        chunks += "1000\r\n" + QByteArray(4096, 'z') + "\r\n";
+    QByteArray smallFrames;
+    while (smallFrames.size() < 64 * 1024)
+        smallFrames += FrameHead(0x00, 4000) + QByteArray(4000, 'w');
+
+    const struct {
+        const char* name;
+        QByteArray head;
+        QByteArray chunk;
+        qint64 total;
+    } attacks[] = {
+        {"one 64 MB WebSocket frame", Upgrade, FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
+        {"a 64 MB WebSocket message in small frames", Upgrade, FrameHead(0x01, 4000) + smallFrames, 64 * MiB},
+        {"a 128 MB body by its length",
+         "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 134217728\r\n\r\n", filler, 128 * MiB},
+        {"a 128 MB chunked body", "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+         chunks, 128 * MiB},
+        {"a 128 MB body with a blank line every 4 KiB", "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+         blankLines, 128 * MiB},
+    };
+    // What any first client costs (a thread, its buffers) is not the attack's.
+    std::thread([port] {
+        TRawClient warmUp(port);
+        warmUp.Send(Upgrade);
+        warmUp.ReadHead();
+    }).join();
+    for (const auto& attack : attacks) {
+        const qint64 before = ResidentBytes();
+        qint64 largest = before;
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 latest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            latest = std::max(latest, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+            largest = std::max(largest, ResidentBytes());
+        });
+        std::atomic<bool> done{false};
+        qint64 sent = 0;
+        clock.start();
+        tick.start(20);
+        std::thread attacker([&] {
+            TRawClient client(port);
+            if (client.Send(attack.head)) {
+                if (attack.head.startsWith("GET"))
+                    client.ReadHead();
+                sent = client.SendRepeated(attack.chunk, attack.total);
+            }
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done.load(); }, 60'000)) << attack.name;
+        attacker.join();
+        tick.stop();
+        EXPECT_LT(sent, 4 * MiB) << attack.name << ": the server read on";
+        EXPECT_LT(largest - before, 4 * MiB) << attack.name;
+        EXPECT_LT(latest, 20 + 100) << attack.name << ": the window's tick was late";
+    }
+    // And the viewers are served on.
+    std::vector<QString> received;
+    const auto viewer = Viewer(received);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
+}
+
+TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
+{
+    Start();
+    const struct {
+        QByteArray head;
+        const char* status;
+    } cases[] = {
+        {"POST /command HTTP/1.1\r\nContent-Length: 134217728\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /command HTTP/1.1\r\nContent-Length: 4097\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /command HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400"},
+        {"POST /command HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
+        {"POST /command HTTP/1.1\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, ' '), "HTTP/1.1 403"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Raw(c.head).startsWith(c.status)) << c.head.toStdString();
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
+{
+    Start();
+    const QByteArray key = QByteArray("?key=") + Key;
+    for (const QByteArray& path : {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/control") + key,
+                                   QByteArray("/control"), QByteArray("/nowhere")}) {
+        const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_TRUE(answer.contains("\r\nX-Content-Type-Options: nosniff\r\n")) << path.toStdString();
+        EXPECT_TRUE(answer.contains("\r\nReferrer-Policy: no-referrer\r\n")) << path.toStdString();
+        // The pages carry no script or style of their own: nothing inline runs.
+        EXPECT_TRUE(answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src 'self'; "
+                                    "style-src 'self';"))
+            << path.toStdString();
+        EXPECT_EQ(answer.contains("\r\nCache-Control: no-store\r\n"), path.startsWith("/control"))
+            << path.toStdString();
+    }
+    for (const char* page : {"/", "/control?key=00112233445566778899aabbccddeeff"}) {
+        const QByteArray body = Get(QString::fromLatin1(page)).body;
+        EXPECT_FALSE(body.contains("<script>") || body.contains("<style>") || body.contains(" style=") ||
+                     body.contains(" on"))
+            << page;
+    }
+}
+
+TEST_F(RemoteLimits, AnUpgradeItCannotMakeIsAnswered)
+{
+    Start();
+    const struct {
+        const char* fields;
+        const char* status;
+    } cases[] = {
+        {"Upgrade: websocket\r\n", "HTTP/1.1 400"},
+        {"Upgrade: h2c\r\nConnection: Upgrade\r\n", "HTTP/1.1 400"},
+        {"Upgrade: websocket\r\nConnection: keep-alive, Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+         "Sec-WebSocket-Version: 13\r\n",
+         "HTTP/1.1 101"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer = Raw(QByteArray("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.fields + "\r\n");
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.fields << answer.left(40).toStdString();
+    }
+}
+
+TEST_F(RemoteLimits, PipelinedRequestsAreAnsweredOneByOneInOrder)
+{
+    Start();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    socket.write("GET /remote.css HTTP/1.1\r\nHost: a\r\n\r\nGET /nowhere HTTP/1.1\r\nHost: a\r\n\r\n"
+                 "GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QByteArray answers;
+    EXPECT_TRUE(WaitFor([&] {
+        answers += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    answers += socket.readAll();
+    const qsizetype css = answers.indexOf("HTTP/1.1 200");
+    const qsizetype missing = answers.indexOf("HTTP/1.1 404");
+    const qsizetype page = answers.indexOf("HTTP/1.1 200", css + 1);
+    EXPECT_TRUE(css == 0 && missing > css && page > missing) << answers.toStdString();
+    EXPECT_TRUE(answers.endsWith("</html>\n"));
+}
+
+TEST_F(RemoteLimits, AHeadTrickledInIsCutOffAtItsDeadline)
+{
+    TConnectionLimits limits;
+    limits.headTimeout = 500ms;
+    Start(limits);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(100, 's');
+    qsizetype next = 0;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        if (socket.state() == QAbstractSocket::ConnectedState && next < head.size())
+            socket.write(head.mid(next++, 1));
+    });
+    trickle.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    EXPECT_TRUE(WaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 408")) << answer.toStdString();
+}
+
+TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
+{
+    Start();
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 63; ++i) {
+        crowd.push_back(std::make_unique<QTcpSocket>());
+        crowd.back()->connectToHost(QHostAddress::LocalHost, server->Port());
+    }
+    const auto turnedAway = [&] {
+        return std::count_if(crowd.begin(), crowd.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    EXPECT_TRUE(WaitFor([&] { return turnedAway() == 63 - TConnectionLimits().maxPerAddress; }))
+        << turnedAway();
+
+    // From another address the viewer and its WebSocket still open.
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", Second).startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(Raw(Upgrade, Second).startsWith("HTTP/1.1 101"));
+    // The ones let in are served all the same.
+    const auto admitted = std::find_if(crowd.begin(), crowd.end(), [](const auto& socket) {
+        return socket->state() == QAbstractSocket::ConnectedState;
+    });
+    ASSERT_NE(admitted, crowd.end());
+    (*admitted)->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    EXPECT_TRUE(WaitFor([&] { return (answer += (*admitted)->readAll()).startsWith("HTTP/1.1 200"); }));
+}
+
+TEST_F(RemoteLimits, ANearlyFullServerKeepsRoomForNewDevices)
+{
+    TConnectionLimits limits;
+    limits.maxConnections = 6;
+    limits.maxPerAddress = 3;
+    limits.keptForNewcomers = 2;
+    Start(limits);
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    const auto connectFrom = [&](const char* address) {
+        open.push_back(std::make_unique<QTcpSocket>());
+        open.back()->bind(QHostAddress(QString::fromLatin1(address)));
+        open.back()->connectToHost(QHostAddress::LocalHost, server->Port());
+        // Refused ones are answered at once; taken ones wait for a request.
+        return !WaitFor([&] { return open.back()->state() == QAbstractSocket::UnconnectedState; }, 300);
+    };
+    const struct {
+        const char* from;
+        bool taken;
+    } steps[] = {
+        {"127.0.0.1", true}, {"127.0.0.1", true},  {"127.0.0.1", true}, {"127.0.0.1", false},
+        {"127.0.0.2", true}, {"127.0.0.2", false}, // four open: the last two kept for addresses with none
+        {"127.0.0.3", true}, {"127.0.0.4", true},  {"127.0.0.5", false}, // six: full
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(connectFrom(step.from), step.taken) << step.from << " after " << open.size() - 1;
+}
+
+TEST_F(RemoteLimits, AClientThatDoesNotReadIsDropped)
+{
+    TConnectionLimits limits;
+    limits.maxUnsentBytes = 64 * 1024;
+    Start(limits);
+    const quint16 port = server->Port();
+    std::atomic<bool> done{false};
+    qint64 sent = 0;
+    std::thread client([&] {
+        TRawClient reader(port, 4096);
+        sent = reader.SendRepeated("GET /remote.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 4 * MiB);
+        done = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return done.load(); }, 30'000));
+    client.join();
+    EXPECT_LT(sent, 4 * MiB);
+}
+
+TEST_F(RemoteLimits, FloodsOfMessagesAndCommandsAreCut)
+{
+    Start();
+    std::vector<QString> received;
+    const auto flood = Viewer(received);
+    ASSERT_TRUE(flood);
+    for (int i = 0; i < 100; ++i)
+        flood->sendTextMessage(QStringLiteral("ping"));
+    EXPECT_TRUE(WaitFor([&] { return flood->state() == QAbstractSocket::UnconnectedState; }));
+
+    // Commands with the key: a few each second reach the window, the rest
+    // are answered 429.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    const QByteArray body = CommandJson(Key, "start", "");
+    QByteArray requests;
+    for (int i = 0; i < 30; ++i)
+        requests += "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\n\r\n" + body;
+    socket.write(requests);
+    QByteArray answers;
+    EXPECT_TRUE(WaitFor([&] { return (answers += socket.readAll()).count("HTTP/1.1 ") == 30; }));
+    EXPECT_GE(answers.count("HTTP/1.1 429"), 30 - 2 * TConnectionLimits().maxCommandsPerSecond);
+    EXPECT_LE(commands.calls.size(), 2u * static_cast<unsigned>(TConnectionLimits().maxCommandsPerSecond));
+    EXPECT_GE(commands.calls.size(), 1u);
+}
+
+} // namespace
