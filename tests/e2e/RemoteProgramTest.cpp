@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QJsonValue>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <algorithm>
 #include <dirent.h>
@@ -14,8 +15,10 @@
 #include <set>
 #include <sstream>
 
+#include "Desktop.h"
 #include "Files.h"
 #include "HeadlessChromium.h"
+#include "Pixels.h"
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "Xvfb.h"
@@ -232,6 +235,114 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
     // Its control address is the same as before.
     EXPECT_EQ(KeptKey(configHome), key);
+}
+
+// What a phone reads from the QR codes on the screen, one address a line.
+std::vector<std::string> QrCodesOnScreen(const std::string& display, const TTempFolder& folder)
+{
+    const std::string picture = (folder.Path() / "screen.png").string();
+    Screenshot(display).save(QString::fromStdString(picture));
+    std::istringstream lines(RunCommand("zbarimg --quiet --raw " + picture + " 2>/dev/null"));
+    std::vector<std::string> codes;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            codes.push_back(line);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// The viewer's address on each of this machine's network addresses.
+std::vector<std::string> ViewerAddresses(quint16 port)
+{
+    std::vector<std::string> addresses;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.isLinkLocal())
+            continue;
+        const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                                 ? QStringLiteral("[%1]").arg(address.toString())
+                                 : address.toString();
+        addresses.push_back(QStringLiteral("http://%1:%2/").arg(host).arg(port).toStdString());
+    }
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
+}
+
+class RemoteFromTheDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        if (!OnPath("zbarimg"))
+            GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+        NeedApplication();
+        desktop.emplace(1024, 768);
+    }
+
+    // Starts the timer as the desktop action does, with the port in config.ini.
+    void StartAsTheDesktopActionDoes(quint16 port)
+    {
+        timer.emplace(desktop->Name(),
+                      "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n", false,
+                      std::vector<std::string>{"--show-remote"}, ConfigHome(configHome));
+        ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    }
+
+    bool DialogShown() const
+    {
+        return PollUntil([this] { return timer->Windows().size() == 2; }, 10s);
+    }
+
+    std::optional<TDesktop> desktop;
+    TTempFolder configHome;
+    TTempFolder pictures;
+    std::optional<TTimerProcess> timer;
+};
+
+TEST_F(RemoteFromTheDesktop, TheDialogShowsTheViewersAddressAsAQrCode)
+{
+    const quint16 port = FreePort();
+    StartAsTheDesktopActionDoes(port);
+    ASSERT_TRUE(DialogShown()) << timer->Output();
+    EXPECT_TRUE(PollUntil([&] { return ListeningPorts(timer->Pid()) == std::set<int>{port}; }, 5s));
+    const std::vector<std::string> expected = ViewerAddresses(port);
+    ASSERT_FALSE(expected.empty()) << "this machine has no network address";
+    std::vector<std::string> codes;
+    EXPECT_TRUE(PollUntil([&] { return (codes = QrCodesOnScreen(desktop->Name(), pictures)) == expected; }, 5s))
+        << (codes.empty() ? std::string("no code") : codes.front());
+    Keep(Screenshot(desktop->Name()), "remote-dialog");
+
+    // Closed, it comes back from the menu's last item, the server already on.
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
+    timer->RightClick();
+    timer->KeysToFocused("Up Return");
+    ASSERT_TRUE(DialogShown());
+    EXPECT_TRUE(PollUntil([&] { return QrCodesOnScreen(desktop->Name(), pictures) == expected; }, 5s));
+    EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{port});
+}
+
+TEST_F(RemoteFromTheDesktop, ATakenPortIsSaidAndTheNextFreeOneOffered)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    StartAsTheDesktopActionDoes(taken.serverPort());
+    ASSERT_TRUE(DialogShown()) << timer->Output();
+    EXPECT_TRUE(QrCodesOnScreen(desktop->Name(), pictures).empty());
+    Keep(Screenshot(desktop->Name()), "remote-dialog-port-taken");
+    EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{});
+
+    // Its first button takes the next free port.
+    timer->KeysToFocused("space");
+    std::set<int> ports;
+    ASSERT_TRUE(PollUntil([&] { return (ports = ListeningPorts(timer->Pid())).size() == 1; }, 10s));
+    const int port = *ports.begin();
+    EXPECT_GT(port, taken.serverPort());
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return QrCodesOnScreen(desktop->Name(), pictures) == ViewerAddresses(static_cast<quint16>(port));
+        },
+        10s));
 }
 
 } // namespace
