@@ -1,5 +1,6 @@
 #include "remote/RemoteOptions.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <optional>
@@ -36,6 +37,12 @@ void ReadPort(TRemoteOptions& options, const QString& text, const std::string& w
 
 void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& keyPath)
 {
+    if (settings && IsRemoteKeyFolderShared(keyPath)) {
+        options.key = MakeRemoteKey();
+        options.problems.push_back(QFileInfo(keyPath).absolutePath().toStdString() +
+                                   ": others may write to this folder: the control key lasts for this run only");
+        return;
+    }
     // Kept between runs only where the settings are, as the port is.
     if (settings) {
         options.key = ReadKeptRemoteKey(keyPath);
