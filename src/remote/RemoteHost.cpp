@@ -98,7 +98,8 @@ TRemoteHost::TRemoteHost(TRemoteCommands& commands, std::string key, TConnection
 TRemoteHost::~TRemoteHost()
 {
     bridge_->Close();
-    QMetaObject::invokeMethod(anchor_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        anchor_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -119,5 +120,6 @@ std::string TRemoteHost::Listen(const QHostAddress& address, quint16 port)
 void TRemoteHost::Publish(const TRemoteState& state)
 {
     TRemoteServer* server = server_;
-    QMetaObject::invokeMethod(anchor_, [server, state] { server->Publish(state); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        anchor_, [server, state] { server->Publish(state); }, Qt::QueuedConnection);
 }

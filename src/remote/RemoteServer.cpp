@@ -258,7 +258,8 @@ TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QH
         return {400, {}};
     if (commandRates_.size() > MaxRatedAddresses)
         commandRates_.clear();
-    if (!commandRates_.try_emplace(from.toString().toStdString(), limits_.maxCommandsPerSecond).first->second.Take())
+    if (!commandRates_.try_emplace(from.toString().toStdString(), limits_.maxCommandsPerSecond)
+             .first->second.Take())
         return {429, {}};
     if (command == QLatin1String("start"))
         return {200, commands_.Start()};
@@ -290,7 +291,8 @@ void TRemoteServer::AcceptWebSockets()
                 [this, shown](const QString& message) { Received(*shown, message); });
         connect(socket, &QWebSocket::binaryMessageReceived, socket, &QWebSocket::abort);
         // Later: the viewer may be going from inside one of its own signals.
-        connect(socket, &QWebSocket::disconnected, this, [this, socket] { Drop(socket); }, Qt::QueuedConnection);
+        connect(
+            socket, &QWebSocket::disconnected, this, [this, socket] { Drop(socket); }, Qt::QueuedConnection);
         viewers_.push_back(std::move(viewer));
         socket->sendTextMessage(StateJson(state_));
     }

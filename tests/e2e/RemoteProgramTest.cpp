@@ -282,9 +282,8 @@ protected:
     // Starts the timer as the desktop action does, with the port in config.ini.
     void StartAsTheDesktopActionDoes(quint16 port)
     {
-        timer.emplace(desktop->Name(),
-                      "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n", false,
-                      std::vector<std::string>{"--show-remote"}, ConfigHome(configHome));
+        timer.emplace(desktop->Name(), "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n",
+                      false, std::vector<std::string>{"--show-remote"}, ConfigHome(configHome));
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
     }
 
@@ -339,9 +338,7 @@ TEST_F(RemoteFromTheDesktop, ATakenPortIsSaidAndTheNextFreeOneOffered)
     const int port = *ports.begin();
     EXPECT_GT(port, taken.serverPort());
     EXPECT_TRUE(PollUntil(
-        [&] {
-            return QrCodesOnScreen(desktop->Name(), pictures) == ViewerAddresses(static_cast<quint16>(port));
-        },
+        [&] { return QrCodesOnScreen(desktop->Name(), pictures) == ViewerAddresses(static_cast<quint16>(port)); },
         10s));
 }
 

@@ -48,8 +48,8 @@ public:
 
     bool Send(const QByteArray& bytes)
     {
-        return connected_ && send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) ==
-                                 bytes.size();
+        return connected_ &&
+               send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
     }
 
     // Sends chunk after chunk up to total bytes; how many went before the
@@ -128,8 +128,8 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
         {"a 64 MB WebSocket message in small frames", Upgrade, FrameHead(0x01, 4000) + smallFrames, 64 * MiB},
         {"a 128 MB body by its length",
          "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 134217728\r\n\r\n", filler, 128 * MiB},
-        {"a 128 MB chunked body", "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
-         chunks, 128 * MiB},
+        {"a 128 MB chunked body",
+         "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n", chunks, 128 * MiB},
         {"a 128 MB body with a blank line every 4 KiB", "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
          blankLines, 128 * MiB},
     };
@@ -298,8 +298,7 @@ TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
             return socket->state() == QAbstractSocket::UnconnectedState;
         });
     };
-    EXPECT_TRUE(WaitFor([&] { return turnedAway() == 63 - TConnectionLimits().maxPerAddress; }))
-        << turnedAway();
+    EXPECT_TRUE(WaitFor([&] { return turnedAway() == 63 - TConnectionLimits().maxPerAddress; })) << turnedAway();
 
     // From another address the viewer and its WebSocket still open.
     EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", Second).startsWith("HTTP/1.1 200"));
@@ -333,7 +332,7 @@ TEST_F(RemoteLimits, ANearlyFullServerKeepsRoomForNewDevices)
         const char* from;
         bool taken;
     } steps[] = {
-        {"127.0.0.1", true}, {"127.0.0.1", true},  {"127.0.0.1", true}, {"127.0.0.1", false},
+        {"127.0.0.1", true}, {"127.0.0.1", true},  {"127.0.0.1", true},  {"127.0.0.1", false},
         {"127.0.0.2", true}, {"127.0.0.2", false}, // four open: the last two kept for addresses with none
         {"127.0.0.3", true}, {"127.0.0.4", true},  {"127.0.0.5", false}, // six: full
     };

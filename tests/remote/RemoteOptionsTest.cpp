@@ -331,8 +331,7 @@ TEST_P(RemoteKeyFile, AKeyThatCannotBeKeptLastsForTheRun)
              WriteFolder(KeyFolder(), 0700);
              WriteFolder(KeyPath(), 0700);
          },
-         "",
-         [&] { return fs::is_empty(KeyPath()); }},
+         "", [&] { return fs::is_empty(KeyPath()); }},
     };
     for (const auto& c : cases) {
         fs::remove_all(Home() / ".config");
