@@ -313,6 +313,25 @@ TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
     EXPECT_TRUE(WaitFor([&] { return (answer += (*admitted)->readAll()).startsWith("HTTP/1.1 200"); }));
 }
 
+TEST_F(RemoteLimits, ViewersThatLeaveGiveBackTheirPlace)
+{
+    Start();
+    const int places = TConnectionLimits().maxPerAddress;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<QString> received;
+        std::vector<std::unique_ptr<QWebSocket>> viewers;
+        for (int i = 0; i < places; ++i)
+            viewers.push_back(Viewer(received));
+        EXPECT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](const auto& viewer) { return !!viewer; }))
+            << "round " << round;
+        EXPECT_TRUE(WaitFor([&] { return received.size() == static_cast<std::size_t>(places); }));
+        for (const auto& viewer : viewers)
+            if (viewer)
+                viewer->close();
+        EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"); }));
+    }
+}
+
 TEST_F(RemoteLimits, ANearlyFullServerKeepsRoomForNewDevices)
 {
     TConnectionLimits limits;
