@@ -4,17 +4,22 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QNetworkInterface>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "Attacks.h"
 #include "Desktop.h"
 #include "Files.h"
 #include "HeadlessChromium.h"
@@ -235,6 +240,77 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
     // Its control address is the same as before.
     EXPECT_EQ(KeptKey(configHome), key);
+}
+
+// The program's resident memory, from /proc.
+qint64 ResidentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    NeedApplication();
+    TXvfb server(1024, 768);
+    const quint16 port = FreePort();
+    const TTempFolder configHome;
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false,
+                        {"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    QWebSocket viewer;
+    std::vector<TChange> pushes;
+    QObject::connect(&viewer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+        pushes.push_back({TClock::now(), QJsonDocument::fromJson(text.toUtf8())["digits"].toString()});
+    });
+    viewer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    const auto waitFor = [&](const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+        return PollUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            timeout);
+    };
+    ASSERT_TRUE(waitFor([&] { return !pushes.empty(); }, 5s));
+    timer.Keys("F1");
+    ASSERT_TRUE(waitFor([&] { return pushes.back().shown == QStringLiteral("59"); }, 5s));
+    const qint64 before = ResidentBytes(timer.Pid());
+
+    qint64 largest = before;
+    for (const TAttack& attack : HugeMessageAttacks()) {
+        std::atomic<bool> done{false};
+        std::thread attacker([&] {
+            RunAttack(attack, port);
+            done = true;
+        });
+        EXPECT_TRUE(waitFor(
+            [&] {
+                largest = std::max(largest, ResidentBytes(timer.Pid()));
+                return done.load();
+            },
+            60s))
+            << attack.name;
+        attacker.join();
+    }
+    // Two more ticks after the last attack.
+    const std::size_t seen = pushes.size();
+    EXPECT_TRUE(waitFor([&] { return pushes.size() >= seen + 2; }, 5s));
+
+    EXPECT_LT(largest - before, 8 * 1024 * 1024) << "the program grew under attack";
+    // Every push came within 1.5 s of the one before, one second less each.
+    const auto start = std::find_if(pushes.begin(), pushes.end(),
+                                    [](const TChange& push) { return push.shown == QStringLiteral("59"); });
+    for (auto push = start; push + 1 != pushes.end(); ++push) {
+        const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>((push + 1)->at - push->at);
+        EXPECT_LT(apart.count(), 1500) << push->shown.toStdString();
+        EXPECT_EQ((push + 1)->shown.toInt(), push->shown.toInt() - 1) << "a jump after " << push->shown.toStdString();
+    }
 }
 
 // What a phone reads from the QR codes on the screen, one address a line.

@@ -6,14 +6,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
-#include <QtEndian>
-#include <arpa/inet.h>
 #include <atomic>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
+#include "Attacks.h"
 #include "RemoteFixture.h"
 
 namespace {
@@ -22,75 +18,6 @@ using namespace std::chrono_literals;
 using RemoteLimits = RemoteFixture;
 
 const QHostAddress Second(QStringLiteral("127.0.0.2"));
-const QByteArray Upgrade = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-
-// A blocking loopback client, as an attacker's script would be; each call
-// gives up after a few seconds.
-class TRawClient {
-public:
-    explicit TRawClient(quint16 port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        if (receiveBuffer > 0)
-            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        const timeval timeout{5, 0};
-        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = qToBigEndian(port);
-        address.sin_addr.s_addr = qToBigEndian<quint32>(0x7f000001);
-        connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~TRawClient() { close(fd_); }
-    TRawClient(const TRawClient&) = delete;
-    TRawClient& operator=(const TRawClient&) = delete;
-
-    bool Send(const QByteArray& bytes)
-    {
-        return connected_ &&
-               send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
-    }
-
-    // Sends chunk after chunk up to total bytes; how many went before the
-    // server stopped taking them.
-    qint64 SendRepeated(const QByteArray& chunk, qint64 total)
-    {
-        qint64 sent = 0;
-        while (sent < total && Send(chunk))
-            sent += chunk.size();
-        return sent;
-    }
-
-    // What arrives up to the end of an answer's head.
-    QByteArray ReadHead()
-    {
-        QByteArray head;
-        char byte = 0;
-        while (!head.endsWith("\r\n\r\n") && recv(fd_, &byte, 1, 0) == 1)
-            head += byte;
-        return head;
-    }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
-
-// A masked client frame's head announcing length bytes.
-QByteArray FrameHead(quint8 first, quint64 length)
-{
-    QByteArray head(1, static_cast<char>(first));
-    if (length < 126) {
-        head += static_cast<char>(0x80 | length);
-    } else {
-        head += static_cast<char>(0x80 | 127);
-        for (int shift = 56; shift >= 0; shift -= 8)
-            head += static_cast<char>((length >> shift) & 0xff);
-    }
-    return head + QByteArray(4, '\x5a');
-}
-
 qint64 ResidentBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -107,39 +34,13 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
 {
     Start();
     const quint16 port = server->Port();
-    const QByteArray filler(64 * 1024, 'x');
-    QByteArray blankLines;
-    while (blankLines.size() < 64 * 1024)
-        blankLines += QByteArray(4090, 'y') + "\r\n\r\n";
-    QByteArray chunks;
-    while (chunks.size() < 64 * 1024)
-        chunks += "1000\r\n" + QByteArray(4096, 'z') + "\r\n";
-    QByteArray smallFrames;
-    while (smallFrames.size() < 64 * 1024)
-        smallFrames += FrameHead(0x00, 4000) + QByteArray(4000, 'w');
-
-    const struct {
-        const char* name;
-        QByteArray head;
-        QByteArray chunk;
-        qint64 total;
-    } attacks[] = {
-        {"one 64 MB WebSocket frame", Upgrade, FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
-        {"a 64 MB WebSocket message in small frames", Upgrade, FrameHead(0x01, 4000) + smallFrames, 64 * MiB},
-        {"a 128 MB body by its length",
-         "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 134217728\r\n\r\n", filler, 128 * MiB},
-        {"a 128 MB chunked body",
-         "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n", chunks, 128 * MiB},
-        {"a 128 MB body with a blank line every 4 KiB", "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
-         blankLines, 128 * MiB},
-    };
     // What any first client costs (a thread, its buffers) is not the attack's.
     std::thread([port] {
         TRawClient warmUp(port);
-        warmUp.Send(Upgrade);
+        warmUp.Send(LiveUpgrade);
         warmUp.ReadHead();
     }).join();
-    for (const auto& attack : attacks) {
+    for (const TAttack& attack : HugeMessageAttacks()) {
         const qint64 before = ResidentBytes();
         qint64 largest = before;
         QElapsedTimer clock;
@@ -156,12 +57,7 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
         clock.start();
         tick.start(20);
         std::thread attacker([&] {
-            TRawClient client(port);
-            if (client.Send(attack.head)) {
-                if (attack.head.startsWith("GET"))
-                    client.ReadHead();
-                sent = client.SendRepeated(attack.chunk, attack.total);
-            }
+            sent = RunAttack(attack, port);
             done = true;
         });
         EXPECT_TRUE(WaitFor([&] { return done.load(); }, 60'000)) << attack.name;
@@ -302,7 +198,7 @@ TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
 
     // From another address the viewer and its WebSocket still open.
     EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", Second).startsWith("HTTP/1.1 200"));
-    EXPECT_TRUE(Raw(Upgrade, Second).startsWith("HTTP/1.1 101"));
+    EXPECT_TRUE(Raw(LiveUpgrade, Second).startsWith("HTTP/1.1 101"));
     // The ones let in are served all the same.
     const auto admitted = std::find_if(crowd.begin(), crowd.end(), [](const auto& socket) {
         return socket->state() == QAbstractSocket::ConnectedState;
