@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkInterface>
 #include <QTcpServer>
@@ -266,7 +267,9 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
     QWebSocket viewer;
     std::vector<TChange> pushes;
     QObject::connect(&viewer, &QWebSocket::textMessageReceived, [&](const QString& text) {
-        pushes.push_back({TClock::now(), QJsonDocument::fromJson(text.toUtf8())["digits"].toString()});
+        pushes.push_back(
+            {TClock::now(),
+             QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("digits")).toString()});
     });
     viewer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
     const auto waitFor = [&](const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -309,7 +312,8 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
     for (auto push = start; push + 1 != pushes.end(); ++push) {
         const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>((push + 1)->at - push->at);
         EXPECT_LT(apart.count(), 1500) << push->shown.toStdString();
-        EXPECT_EQ((push + 1)->shown.toInt(), push->shown.toInt() - 1) << "a jump after " << push->shown.toStdString();
+        EXPECT_EQ((push + 1)->shown.toInt(), push->shown.toInt() - 1)
+            << "a jump after " << push->shown.toStdString();
     }
 }
 
