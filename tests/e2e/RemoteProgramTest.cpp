@@ -197,7 +197,7 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
             .toString();
     };
     ASSERT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Exam"); }, 10s))
-        << "no state on the page";
+        << "no state on the page: " << timer->Output();
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
 
     const int control = chromium.Open(site + QStringLiteral("/control?key=") + QString::fromStdString(key));
