@@ -11,7 +11,7 @@ set -euo pipefail
 
 run_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins qt6-translations-l10n
+  qt6-base-dev qt6-websockets-dev qt6-qpa-plugins qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
   fonts-noto-cjk
 )
@@ -31,6 +31,8 @@ test_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 locales
   # the remote pages in a real browser
   chromium
+  # reading the remote address back from its QR code
+  zbar-tools
   # a sound server whose outputs come and go
   pulseaudio pulseaudio-utils
   # building and checking the Debian package

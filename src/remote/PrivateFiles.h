@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Files for secrets, that no other user of the machine may read: on POSIX
 // mode 0600 in folders made 0700; on Windows the user's own AppData
@@ -9,8 +11,17 @@
 // Makes the folder and whatever parents are missing; true when it is there.
 bool MakePrivateFolder(const QString& path);
 
-// Whether path is a regular file of this user that no one else may open.
+// Whether path is a regular file of this user that no one else may open;
+// a symbolic link never is.
 bool IsPrivateFile(const QString& path);
+
+// Whether path is a folder of this user that no one else may write to, so
+// that no one else can swap the files in it; a symbolic link never is.
+bool IsPrivateFolder(const QString& path);
+
+// Up to maxBytes of a private file, read without following a symbolic
+// link; nothing when the file is not private.
+std::optional<QByteArray> ReadPrivateFile(const QString& path, qint64 maxBytes);
 
 // Leaves a private file at path: the one there when it is private, else a
 // new empty one. A save file takes over the permissions of the file it

@@ -1,6 +1,7 @@
 #include "remote/PrivateFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // What is made under the user's AppData folder inherits its access list,
@@ -14,6 +15,19 @@ bool MakePrivateFolder(const QString& path)
 bool IsPrivateFile(const QString& path)
 {
     return QFileInfo(path).isFile();
+}
+
+bool IsPrivateFolder(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+std::optional<QByteArray> ReadPrivateFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!IsPrivateFile(path) || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(maxBytes);
 }
 
 bool PreparePrivateFile(const QString&)

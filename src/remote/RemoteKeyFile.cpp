@@ -20,14 +20,18 @@ QString RemoteKeyPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/remote-key");
 }
 
+bool IsRemoteKeyFolderShared(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isSymLink() || (folder.isDir() && !IsPrivateFolder(folder.absoluteFilePath()));
+}
+
 std::string ReadKeptRemoteKey(const QString& path)
 {
-    if (!IsPrivateFile(path))
+    if (IsRemoteKeyFolderShared(path))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const std::string key = file.read(MaxKeyFileBytes).trimmed().toStdString();
+    const std::optional<QByteArray> bytes = ReadPrivateFile(path, MaxKeyFileBytes);
+    const std::string key = bytes ? bytes->trimmed().toStdString() : std::string();
     return IsRemoteKey(key) ? key : std::string();
 }
 

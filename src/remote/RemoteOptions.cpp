@@ -1,5 +1,6 @@
 #include "remote/RemoteOptions.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <optional>
@@ -12,6 +13,7 @@
 namespace {
 
 const QString Switch = QStringLiteral("--remote");
+const QString ShowSwitch = QStringLiteral("--show-remote");
 
 std::optional<quint16> PortNumber(const QString& text)
 {
@@ -35,6 +37,12 @@ void ReadPort(TRemoteOptions& options, const QString& text, const std::string& w
 
 void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& keyPath)
 {
+    if (settings && IsRemoteKeyFolderShared(keyPath)) {
+        options.key = MakeRemoteKey();
+        options.problems.push_back(QFileInfo(keyPath).absolutePath().toStdString() +
+                                   ": others may write to this folder: the control key lasts for this run only");
+        return;
+    }
     // Kept between runs only where the settings are, as the port is.
     if (settings) {
         options.key = ReadKeptRemoteKey(keyPath);
@@ -72,6 +80,9 @@ TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* s
         if (argument == Switch) {
             options.on = true;
             options.port = DefaultRemotePort;
+        } else if (argument == ShowSwitch) {
+            options.on = true;
+            options.show = true;
         } else if (argument.startsWith(Switch + QLatin1Char('='))) {
             ReadPort(options, argument.mid(Switch.size() + 1), Switch.toStdString());
         }
@@ -81,19 +92,29 @@ TRemoteOptions ReadRemoteOptions(const QStringList& arguments, TSettingsStore* s
     return options;
 }
 
-std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key)
+std::vector<std::string> RemoteViewerUrls(quint16 port)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> urls;
     for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
         // A link-local address needs its interface's name, which browsers do not take.
         if (address.isLoopback() || address.isLinkLocal())
             continue;
-        const std::string base = "http://" + Host(address) + ":" + std::to_string(port);
-        lines.push_back("viewer:  " + base + "/");
-        std::string control = "control: " + base;
-        control += "/control?key=";
-        control += key;
-        lines.push_back(std::move(control));
+        urls.push_back("http://" + Host(address) + ":" + std::to_string(port) + "/");
+    }
+    return urls;
+}
+
+std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key)
+{
+    std::vector<std::string> lines;
+    for (const std::string& viewer : RemoteViewerUrls(port)) {
+        lines.push_back("viewer:  " + viewer);
+        lines.push_back("control: " + viewer + "control?key=" + key);
     }
     return lines;
+}
+
+QString ShowRemoteSwitch()
+{
+    return ShowSwitch;
 }

@@ -1,21 +1,19 @@
 #include "remote/RemoteServer.h"
 
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
+#include <QWebSocketServer>
 
 #include "countdown/DurationChoices.h"
 #include "remote/RemoteKey.h"
 
 namespace {
-
-using TStatus = QHttpServerResponder::StatusCode;
-using TMethod = QHttpServerRequest::Method;
 
 const QString LivePath = QStringLiteral("/live");
 const QString CommandPath = QStringLiteral("/command");
@@ -23,6 +21,8 @@ const QString CommandPath = QStringLiteral("/command");
 const QString KeepAlive = QStringLiteral("ping");
 // Where the control page's list of durations goes.
 const QByteArray ChoicesMark = QByteArrayLiteral("/*choices*/[]");
+// Addresses whose command rate is kept; more are forgotten all at once.
+constexpr std::size_t MaxRatedAddresses = 1024;
 
 struct TPage {
     const char* path;
@@ -35,6 +35,7 @@ const TPage Pages[] = {
     {"/", ":/remote/viewer.html", "text/html; charset=utf-8", false},
     {"/control", ":/remote/control.html", "text/html; charset=utf-8", true},
     {"/remote.js", ":/remote/remote.js", "text/javascript; charset=utf-8", false},
+    {"/control.js", ":/remote/control.js", "text/javascript; charset=utf-8", false},
     {"/remote.css", ":/remote/remote.css", "text/css; charset=utf-8", false},
 };
 
@@ -44,13 +45,6 @@ const TPage* FindPage(const QString& path)
         if (path == QLatin1String(page.path))
             return &page;
     return nullptr;
-}
-
-QByteArray Resource(const char* name)
-{
-    QFile file(QString::fromLatin1(name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 // The durations the control page offers, as "确定" knows them.
@@ -79,38 +73,72 @@ QString StateJson(const TRemoteState& state)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+THttpAnswer Status(int status, QByteArray headers = {})
+{
+    THttpAnswer answer;
+    answer.status = status;
+    answer.headers = std::move(headers);
+    return answer;
+}
+
 }
 
 struct TRemoteServer::TReply {
-    TStatus status;
+    int status;
     std::string error;
 
     QByteArray Json() const
     {
-        const QJsonObject object{{QStringLiteral("status"), static_cast<int>(status)},
+        const QJsonObject object{{QStringLiteral("status"), status},
                                  {QStringLiteral("error"), QString::fromStdString(error)}};
         return QJsonDocument(object).toJson(QJsonDocument::Compact);
     }
 };
 
+struct TRemoteServer::TViewer {
+    TViewer(QWebSocket* webSocket, int messagesPerSecond)
+        : socket(webSocket), from(webSocket->peerAddress()), messages(messagesPerSecond)
+    {
+    }
+
+    std::unique_ptr<QWebSocket> socket;
+    QHostAddress from;
+    TRateWindow messages;
+    QTimer idle;
+};
+
 TRemoteServer::TRemoteServer(TRemoteCommands& commands, std::string key, TConnectionLimits limits)
-    : commands_(commands), key_(std::move(key)), limits_(limits)
+    : commands_(commands), key_(std::move(key)), limits_(limits),
+      webSockets_(new QWebSocketServer(QStringLiteral("kelvo-timer"), QWebSocketServer::NonSecureMode, this))
 {
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &TRemoteServer::AcceptWebSockets);
+    for (const TPage& page : Pages) {
+        QFile file(QString::fromLatin1(page.resource));
+        file.open(QIODevice::ReadOnly);
+        pages_.insert(QString::fromLatin1(page.path), file.readAll().replace(ChoicesMark, ChoicesJson()));
+    }
+    webSockets_->setHandshakeTimeout(limits_.headTimeout);
+    connect(webSockets_, &QWebSocketServer::newConnection, this, &TRemoteServer::AcceptWebSockets);
 }
 
-TRemoteServer::~TRemoteServer() = default;
+TRemoteServer::~TRemoteServer()
+{
+    // The viewers' sockets count themselves out as they go.
+    viewers_.clear();
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+        socket->disconnect(this);
+}
 
 std::string TRemoteServer::Listen(const QHostAddress& address, quint16 port)
 {
-    auto* tcp = new TGuardedTcpServer(limits_, this);
+    auto* tcp = new QTcpServer(this);
     if (!tcp->listen(address, port)) {
         std::string why = tcp->errorString().toStdString();
         delete tcp;
         return why;
     }
+    delete tcp_;
     tcp_ = tcp;
-    bind(tcp_);
+    connect(tcp_, &QTcpServer::newConnection, this, &TRemoteServer::Accept);
     return {};
 }
 
@@ -125,99 +153,169 @@ void TRemoteServer::Publish(const TRemoteState& state)
         return;
     state_ = state;
     const QString message = StateJson(state_);
-    for (const auto& viewer : viewers_)
-        viewer->sendTextMessage(message);
-}
-
-bool TRemoteServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
-{
-    const QString path = request.url().path();
-    // An upgrade goes ahead when this answers true and writes nothing.
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return path == LivePath && request.method() == TMethod::Get;
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const TMethod method = request.method();
-    if (const TPage* page = FindPage(path)) {
-        if (method != TMethod::Get) {
-            responder.write({{"Allow", "GET"}}, TStatus::MethodNotAllowed);
-            return true;
+    for (const auto& viewer : viewers_) {
+        if (viewer->socket->bytesToWrite() > limits_.maxUnsentBytes) {
+            log_.Line(viewer->from.toString().toStdString() + ": pushes not read");
+            viewer->socket->abort();
+            continue;
         }
-        const std::string key =
-            request.query().queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded).toStdString();
-        if (page->needsKey && !SameKey(key_, key)) {
-            responder.write(TStatus::Forbidden);
-            return true;
-        }
-        QByteArray body = Resource(page->resource);
-        body.replace(ChoicesMark, ChoicesJson());
-        responder.write(body, page->mimeType);
-    } else if (path == CommandPath) {
-        if (method != TMethod::Post) {
-            responder.write({{"Allow", "POST"}}, TStatus::MethodNotAllowed);
-            return true;
-        }
-        const TReply reply = Command(request.body());
-        responder.write(reply.Json(), "application/json", reply.status);
-    } else {
-        responder.write(TStatus::NotFound);
+        viewer->socket->sendTextMessage(message);
     }
-    return true;
 }
 
-void TRemoteServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+bool TRemoteServer::HasRoomFor(const QHostAddress& address) const
 {
-    makeResponder(request, socket).write(TStatus::NotFound);
+    const int mine = openFrom_.value(address);
+    return mine < limits_.maxPerAddress && open_ < limits_.maxConnections &&
+           (mine == 0 || open_ < limits_.maxConnections - limits_.keptForNewcomers);
+}
+
+void TRemoteServer::Accept()
+{
+    while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        const QHostAddress from = socket->peerAddress();
+        if (!HasRoomFor(from)) {
+            Refused(*socket, "too many connections");
+            THttpAnswer full = Status(503);
+            full.close = true;
+            socket->setReadBufferSize(1);
+            socket->write(HttpAnswerBytes(full));
+            socket->disconnectFromHost();
+            continue;
+        }
+        ++open_;
+        ++openFrom_[from];
+        connect(socket, &QObject::destroyed, this, [this, from] {
+            --open_;
+            if (--openFrom_[from] == 0)
+                openFrom_.remove(from);
+        });
+        new THttpConnection(socket, *this, limits_);
+    }
+}
+
+THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socket)
+{
+    if (request.HasHeader("upgrade")) {
+        THttpAnswer refused = Status(404);
+        refused.close = true;
+        if (!request.HeaderHasToken("connection", "upgrade") || !request.HeaderHasToken("upgrade", "websocket"))
+            refused.status = 400;
+        else if (request.path == LivePath && request.method == "GET")
+            refused.upgrade = true;
+        return refused;
+    }
+    if (const TPage* page = FindPage(request.path)) {
+        if (request.method != "GET")
+            return Status(405, "Allow: GET\r\n");
+        if (page->needsKey &&
+            !SameKey(key_, request.query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded).toStdString()))
+            return Status(403, "Cache-Control: no-store\r\n");
+        THttpAnswer answer;
+        answer.contentType = page->mimeType;
+        answer.body = pages_.value(request.path);
+        answer.headers = page->needsKey ? "Cache-Control: no-store\r\n" : "Cache-Control: no-cache\r\n";
+        return answer;
+    }
+    if (request.path == CommandPath) {
+        if (request.method != "POST")
+            return Status(405, "Allow: POST\r\n");
+        const TReply reply = Command(request.body, socket.peerAddress());
+        THttpAnswer answer = Status(reply.status, "Cache-Control: no-store\r\n");
+        answer.contentType = "application/json";
+        answer.body = reply.Json();
+        return answer;
+    }
+    return Status(404);
+}
+
+void TRemoteServer::Upgrade(QTcpSocket* socket)
+{
+    // From here the WebSocket owns the socket, and deletes it.
+    disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    webSockets_->handleConnection(socket);
+}
+
+void TRemoteServer::Refused(QTcpSocket& socket, const char* why)
+{
+    log_.Line(socket.peerAddress().toString().toStdString() + ": " + why);
 }
 
 // {"key": …, "command": "start" | "stop" | "choice" | "seconds" | "title", "text": …}
-TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message)
+TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QHostAddress& from)
 {
     const QJsonObject object = QJsonDocument::fromJson(message).object();
     if (!SameKey(key_, object.value(QStringLiteral("key")).toString().toStdString()))
-        return {TStatus::Forbidden, {}};
+        return {403, {}};
     const QString command = object.value(QStringLiteral("command")).toString();
     const std::string text = object.value(QStringLiteral("text")).toString().toStdString();
+    const bool known = command == QLatin1String("start") || command == QLatin1String("stop") ||
+                       (command == QLatin1String("choice") && IsChoice(text)) ||
+                       command == QLatin1String("seconds") || command == QLatin1String("title");
+    if (!known)
+        return {400, {}};
+    if (commandRates_.size() > MaxRatedAddresses)
+        commandRates_.clear();
+    if (!commandRates_.try_emplace(from.toString().toStdString(), limits_.maxCommandsPerSecond)
+             .first->second.Take())
+        return {429, {}};
     if (command == QLatin1String("start"))
-        return {TStatus::Ok, commands_.Start()};
+        return {200, commands_.Start()};
     if (command == QLatin1String("stop"))
-        return {TStatus::Ok, commands_.Stop()};
-    if (command == QLatin1String("choice") && IsChoice(text))
-        return {TStatus::Ok, commands_.ApplyChoice(text)};
+        return {200, commands_.Stop()};
+    if (command == QLatin1String("choice"))
+        return {200, commands_.ApplyChoice(text)};
     if (command == QLatin1String("seconds"))
-        return {TStatus::Ok, commands_.ApplySeconds(text)};
-    if (command == QLatin1String("title"))
-        return {TStatus::Ok, commands_.SetTitle(text)};
-    return {TStatus::BadRequest, {}};
+        return {200, commands_.ApplySeconds(text)};
+    return {200, commands_.SetTitle(text)};
 }
 
 void TRemoteServer::AcceptWebSockets()
 {
-    while (hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
-        QWebSocket* viewer = socket.get();
-        // A dropped viewer is deleted later; should the server go first, it
-        // takes the viewer with it.
-        viewer->setParent(this);
-        connect(viewer, &QWebSocket::textMessageReceived, this,
-                [this, viewer](const QString& message) { Received(viewer, message); });
-        connect(viewer, &QWebSocket::disconnected, this, [this, viewer] { Dropped(viewer); });
-        viewers_.push_back(std::move(socket));
-        viewer->sendTextMessage(StateJson(state_));
+    while (webSockets_->hasPendingConnections()) {
+        auto viewer =
+            std::make_unique<TViewer>(webSockets_->nextPendingConnection(), limits_.maxMessagesPerSecond);
+        QWebSocket* socket = viewer->socket.get();
+        // Should the server go first, it takes the viewer with it.
+        socket->setParent(this);
+        socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(limits_.maxMessageBytes));
+        socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(limits_.maxMessageBytes));
+        viewer->idle.setSingleShot(true);
+        viewer->idle.setInterval(limits_.idleTimeout);
+        connect(&viewer->idle, &QTimer::timeout, socket, &QWebSocket::abort);
+        viewer->idle.start();
+        TViewer* shown = viewer.get();
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, shown](const QString& message) { Received(*shown, message); });
+        connect(socket, &QWebSocket::binaryMessageReceived, socket, &QWebSocket::abort);
+        // Later: the viewer may be going from inside one of its own signals.
+        connect(
+            socket, &QWebSocket::disconnected, this, [this, socket] { Drop(socket); }, Qt::QueuedConnection);
+        viewers_.push_back(std::move(viewer));
+        socket->sendTextMessage(StateJson(state_));
     }
 }
 
-void TRemoteServer::Received(QWebSocket* socket, const QString& message)
+void TRemoteServer::Received(TViewer& viewer, const QString& message)
 {
+    if (!viewer.messages.Take()) {
+        log_.Line(viewer.from.toString().toStdString() + ": messages too fast");
+        viewer.socket->abort();
+        return;
+    }
+    viewer.idle.start();
     if (message == KeepAlive)
         return;
-    socket->sendTextMessage(QString::fromUtf8(Command(message.toUtf8()).Json()));
+    viewer.socket->sendTextMessage(QString::fromUtf8(Command(message.toUtf8(), viewer.from).Json()));
 }
 
-void TRemoteServer::Dropped(QWebSocket* socket)
+void TRemoteServer::Drop(QWebSocket* socket)
 {
     for (auto it = viewers_.begin(); it != viewers_.end(); ++it) {
-        if (it->get() == socket) {
-            it->release()->deleteLater();
+        if ((*it)->socket.get() == socket) {
+            (*it)->socket.release()->deleteLater();
             viewers_.erase(it);
             return;
         }

@@ -1,47 +1,66 @@
 #pragma once
 
-#include <QAbstractHttpServer>
+#include <QHash>
 #include <QHostAddress>
+#include <QObject>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-#include "remote/GuardedTcpServer.h"
+#include "remote/ConnectionLimits.h"
+#include "remote/HttpConnection.h"
+#include "remote/LogLimiter.h"
+#include "remote/RateWindow.h"
 #include "remote/RemoteCommands.h"
 
+class QTcpServer;
 class QWebSocket;
+class QWebSocketServer;
 
 // The count on other screens: the viewer page (GET /), the control page
 // (GET /control?key=…), commands (POST /command, or a message on the
 // WebSocket /live) and every state pushed to every WebSocket at once.
-// Commands and pushes run on the thread that owns the server.
-class TRemoteServer : public QAbstractHttpServer {
+// Everything runs on the thread that owns the server; commands are checked
+// here before they go to `commands`.
+class TRemoteServer : public QObject, private THttpHandler {
 public:
     TRemoteServer(TRemoteCommands& commands, std::string key, TConnectionLimits limits = {});
     ~TRemoteServer() override;
 
-    // Empty when the port is open, else why not.
+    // Empty when the port is open, else why not. Opening another port
+    // closes the one before; its clients stay.
     std::string Listen(const QHostAddress& address, quint16 port);
     quint16 Port() const;
 
     // Sends the state to every viewer when it changed.
     void Publish(const TRemoteState& state);
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
     struct TReply;
-    TReply Command(const QByteArray& message);
+    struct TViewer;
+
+    THttpAnswer Answer(const THttpRequest& request, QTcpSocket& socket) override;
+    void Upgrade(QTcpSocket* socket) override;
+    void Refused(QTcpSocket& socket, const char* why) override;
+
+    void Accept();
+    bool HasRoomFor(const QHostAddress& address) const;
+    TReply Command(const QByteArray& message, const QHostAddress& from);
     void AcceptWebSockets();
-    void Received(QWebSocket* socket, const QString& message);
-    void Dropped(QWebSocket* socket);
+    void Received(TViewer& viewer, const QString& message);
+    void Drop(QWebSocket* socket);
 
     TRemoteCommands& commands_;
     std::string key_;
     TConnectionLimits limits_;
-    TGuardedTcpServer* tcp_ = nullptr;
+    QHash<QString, QByteArray> pages_;
+    QTcpServer* tcp_ = nullptr;
+    QWebSocketServer* webSockets_;
+    int open_ = 0;
+    QHash<QHostAddress, int> openFrom_;
+    std::unordered_map<std::string, TRateWindow> commandRates_;
+    TLogLimiter log_;
     TRemoteState state_;
-    std::vector<std::unique_ptr<QWebSocket>> viewers_;
+    std::vector<std::unique_ptr<TViewer>> viewers_;
 };

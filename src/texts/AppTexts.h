@@ -58,6 +58,18 @@ inline constexpr const char* DigitSizeLabel = "字体大小调节：";
 inline constexpr const char* ApplyCaption = "确定";
 inline constexpr const char* CancelCaption = "取消";
 
+// The remote view's menu item and dialog.
+inline constexpr const char* RemoteCaption = "手机遥控与多屏显示…";
+inline constexpr const char* RemoteDialogTitle = "手机遥控与多屏显示";
+inline constexpr const char* RemoteDialogHint =
+    "在同一网络的手机或电脑浏览器中打开下面的地址（或扫描二维码），即可看到倒计时：";
+inline constexpr const char* RemoteNoAddress = "本机没有可用的网络地址，请先连接网络。";
+// %1 the port asked for
+inline constexpr const char* RemotePortTaken = "端口 %1 已被其他程序占用，手机遥控没有打开。";
+// %1 the next free port
+inline constexpr const char* RemoteUsePort = "改用端口 %1";
+inline constexpr const char* RemoteCloseCaption = "关闭";
+
 inline constexpr const char* DeviceFailedMessage = "初始化音频播放设备失败！";
 }
 

@@ -1,38 +1,91 @@
 #include "ui/RemoteLink.h"
 
-#include <QTimer>
+#include <QTcpServer>
 #include <cstdio>
 
+#include "remote/RemoteHost.h"
 #include "remote/RemoteKeyFile.h"
 #include "remote/RemoteOptions.h"
-#include "remote/RemoteServer.h"
 #include "settings/SettingsStore.h"
+#include "ui/RemoteDialog.h"
 #include "ui/Unit1.h"
 
-std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList& arguments,
-                                                const std::string& configPath)
+namespace {
+
+// How far past a taken port another is looked for.
+constexpr int PortsTried = 100;
+
+quint16 NextFreePort(quint16 taken)
+{
+    for (int port = taken + 1; port <= taken + PortsTried && port <= 65535; ++port) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, static_cast<quint16>(port)))
+            return static_cast<quint16>(port);
+    }
+    return 0;
+}
+
+TRemoteOptions ReadOptions(const QStringList& arguments, const std::string& configPath)
 {
     const std::unique_ptr<TSettingsStore> settings = TSettingsStore::Open(configPath);
     const TRemoteOptions options = ReadRemoteOptions(arguments, settings.get(), RemoteKeyPath());
     for (const std::string& problem : options.problems)
         std::fprintf(stderr, "kelvo-timer: %s\n", problem.c_str());
-    if (!options.on)
-        return nullptr;
-
-    auto server = std::make_unique<TRemoteServer>(form, options.key);
-    if (const std::string why = server->Listen(QHostAddress::Any, options.port); !why.empty()) {
-        std::fprintf(stderr, "kelvo-timer: remote control off: port %u: %s\n", options.port, why.c_str());
-        return nullptr;
-    }
-    for (const std::string& line : RemoteAddressLines(options.port, options.key))
-        std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-    return std::make_unique<TRemoteLink>(form, std::move(server));
+    return options;
 }
 
-TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteServer> server)
-    : form_(form), server_(std::move(server))
+}
+
+std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList& arguments,
+                                                const std::string& configPath)
 {
+    std::unique_ptr<TRemoteLink> link(new TRemoteLink(form, arguments, configPath));
+    const TRemoteOptions options = ReadOptions(arguments, configPath);
+    if (options.on) {
+        link->key_ = options.key;
+        link->TurnOn(options.port);
+    }
+    if (options.show)
+        QTimer::singleShot(0, &form, [shown = link.get()] { shown->ShowAddresses(); });
+    return link;
+}
+
+TRemoteLink::TRemoteLink(TForm1& form, QStringList arguments, std::string configPath)
+    : form_(form), arguments_(std::move(arguments)), configPath_(std::move(configPath))
+{
+    form_.HandleRemoteItem([this] { ShowAddresses(); });
+}
+
+TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteHost> server) : form_(form)
+{
+    Serve(std::move(server));
+}
+
+TRemoteLink::~TRemoteLink()
+{
+    form_.WatchShownState(nullptr);
+    form_.HandleRemoteItem(nullptr);
+}
+
+bool TRemoteLink::TurnOn(quint16 port)
+{
+    auto server = std::make_unique<TRemoteHost>(form_, key_);
+    if (const std::string why = server->Listen(QHostAddress::Any, port); !why.empty()) {
+        std::fprintf(stderr, "kelvo-timer: remote control off: port %u: %s\n", port, why.c_str());
+        takenPort_ = port;
+        return false;
+    }
+    takenPort_ = 0;
+    for (const std::string& line : RemoteAddressLines(port, key_))
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    Serve(std::move(server));
+    return true;
+}
+
+void TRemoteLink::Serve(std::unique_ptr<TRemoteHost> server)
+{
+    server_ = std::move(server);
     // A tick changes the clock and then the digits: one push for both.
     publish_.setSingleShot(true);
     publish_.setInterval(0);
@@ -41,7 +94,25 @@ TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteServer> server)
     server_->Publish(form_.ShownState());
 }
 
-TRemoteLink::~TRemoteLink()
+void TRemoteLink::ShowAddresses()
 {
-    form_.WatchShownState(nullptr);
+    if (!server_ && takenPort_ == 0) {
+        const TRemoteOptions options = ReadOptions(arguments_ + QStringList{ShowRemoteSwitch()}, configPath_);
+        key_ = options.key;
+        TurnOn(options.port);
+    }
+    for (;;) {
+        TRemoteDialogContent content;
+        if (server_) {
+            for (const std::string& viewer : RemoteViewerUrls(server_->Port()))
+                content.viewers.push_back(QString::fromStdString(viewer));
+        } else {
+            content.takenPort = takenPort_;
+            content.freePort = NextFreePort(takenPort_);
+        }
+        TRemoteDialog dialog(&form_, content);
+        if (dialog.exec() != QDialog::Accepted || !content.freePort)
+            return;
+        TurnOn(content.freePort);
+    }
 }

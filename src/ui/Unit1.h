@@ -72,6 +72,8 @@ public:
     // What the viewers repeat; the watcher hears of every change.
     TRemoteState ShownState() const;
     void WatchShownState(std::function<void()> watcher);
+    // What the menu's remote item opens.
+    void HandleRemoteItem(std::function<void()> handler);
 
     static constexpr QSize DesignedClientSize{984, 690};
 
@@ -106,6 +108,7 @@ private:
     void N5Click();                                        // shows the options panel
     void N6Click();                                        // about box
     void N8Click();                                        // quits
+    void N14Click();                                       // the remote view's addresses
     void N10Click(bool checked);                           // shows/hides the title
     void N11Click(bool checked);                           // shows/hides the small clock
     void ResolutionItemClick(const TResolutionItem& item); // a screen mode
@@ -145,6 +148,7 @@ private:
     // A remote custom duration answers the seconds box with this.
     std::optional<std::string> typedSeconds_;
     std::function<void()> shownWatcher_;
+    std::function<void()> remoteItem_;
     // Free until the window is first shown maximized: then the program, not
     // the user, decides the window's size.
     enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;

@@ -57,6 +57,7 @@ void TForm1::CreateMenu()
         {K::Command, "N6", AppTexts::AboutCaption, Qt::Key_F5, &TForm1::N6Click},
         {K::Separator, "N7"},
         {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
+        {K::Command, "N14", AppTexts::RemoteCaption, 0, &TForm1::N14Click},
     };
 
     pm1 = new QMenu(this);

@@ -63,3 +63,14 @@ void TForm1::ShownStateChanged()
     if (shownWatcher_)
         shownWatcher_();
 }
+
+void TForm1::HandleRemoteItem(std::function<void()> handler)
+{
+    remoteItem_ = std::move(handler);
+}
+
+void TForm1::N14Click()
+{
+    if (remoteItem_)
+        remoteItem_();
+}

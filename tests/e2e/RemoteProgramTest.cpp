@@ -4,18 +4,27 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QNetworkInterface>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "Attacks.h"
+#include "Desktop.h"
 #include "Files.h"
 #include "HeadlessChromium.h"
+#include "Pixels.h"
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "Xvfb.h"
@@ -188,7 +197,7 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
             .toString();
     };
     ASSERT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Exam"); }, 10s))
-        << "no state on the page";
+        << "no state on the page: " << timer->Output();
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
 
     const int control = chromium.Open(site + QStringLiteral("/control?key=") + QString::fromStdString(key));
@@ -232,6 +241,185 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
     // Its control address is the same as before.
     EXPECT_EQ(KeptKey(configHome), key);
+}
+
+// The program's resident memory, from /proc.
+qint64 ResidentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
+{
+    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    NeedApplication();
+    TXvfb server(1024, 768);
+    const quint16 port = FreePort();
+    const TTempFolder configHome;
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false,
+                        {"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    QWebSocket viewer;
+    std::vector<TChange> pushes;
+    QObject::connect(&viewer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+        pushes.push_back(
+            {TClock::now(),
+             QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("digits")).toString()});
+    });
+    viewer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    const auto waitFor = [&](const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+        return PollUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            timeout);
+    };
+    ASSERT_TRUE(waitFor([&] { return !pushes.empty(); }, 5s));
+    timer.Keys("F1");
+    ASSERT_TRUE(waitFor([&] { return pushes.back().shown == QStringLiteral("59"); }, 5s));
+    const qint64 before = ResidentBytes(timer.Pid());
+
+    qint64 largest = before;
+    for (const TAttack& attack : HugeMessageAttacks()) {
+        std::atomic<bool> done{false};
+        std::thread attacker([&] {
+            RunAttack(attack, port);
+            done = true;
+        });
+        EXPECT_TRUE(waitFor(
+            [&] {
+                largest = std::max(largest, ResidentBytes(timer.Pid()));
+                return done.load();
+            },
+            60s))
+            << attack.name;
+        attacker.join();
+    }
+    // Two more ticks after the last attack.
+    const std::size_t seen = pushes.size();
+    EXPECT_TRUE(waitFor([&] { return pushes.size() >= seen + 2; }, 5s));
+
+    EXPECT_LT(largest - before, 8 * 1024 * 1024) << "the program grew under attack";
+    // Every push came within 1.5 s of the one before, one second less each.
+    const auto start = std::find_if(pushes.begin(), pushes.end(),
+                                    [](const TChange& push) { return push.shown == QStringLiteral("59"); });
+    for (auto push = start; push + 1 != pushes.end(); ++push) {
+        const auto apart = std::chrono::duration_cast<std::chrono::milliseconds>((push + 1)->at - push->at);
+        EXPECT_LT(apart.count(), 1500) << push->shown.toStdString();
+        EXPECT_EQ((push + 1)->shown.toInt(), push->shown.toInt() - 1)
+            << "a jump after " << push->shown.toStdString();
+    }
+}
+
+// What a phone reads from the QR codes on the screen, one address a line.
+std::vector<std::string> QrCodesOnScreen(const std::string& display, const TTempFolder& folder)
+{
+    const std::string picture = (folder.Path() / "screen.png").string();
+    Screenshot(display).save(QString::fromStdString(picture));
+    std::istringstream lines(RunCommand("zbarimg --quiet --raw " + picture + " 2>/dev/null"));
+    std::vector<std::string> codes;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            codes.push_back(line);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// The viewer's address on each of this machine's network addresses.
+std::vector<std::string> ViewerAddresses(quint16 port)
+{
+    std::vector<std::string> addresses;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.isLinkLocal())
+            continue;
+        const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                                 ? QStringLiteral("[%1]").arg(address.toString())
+                                 : address.toString();
+        addresses.push_back(QStringLiteral("http://%1:%2/").arg(host).arg(port).toStdString());
+    }
+    std::sort(addresses.begin(), addresses.end());
+    return addresses;
+}
+
+class RemoteFromTheDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
+            GTEST_SKIP() << missing;
+        if (!OnPath("zbarimg"))
+            GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+        NeedApplication();
+        desktop.emplace(1024, 768);
+    }
+
+    // Starts the timer as the desktop action does, with the port in config.ini.
+    void StartAsTheDesktopActionDoes(quint16 port)
+    {
+        timer.emplace(desktop->Name(), "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n",
+                      false, std::vector<std::string>{"--show-remote"}, ConfigHome(configHome));
+        ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    }
+
+    bool DialogShown() const
+    {
+        return PollUntil([this] { return timer->Windows().size() == 2; }, 10s);
+    }
+
+    std::optional<TDesktop> desktop;
+    TTempFolder configHome;
+    TTempFolder pictures;
+    std::optional<TTimerProcess> timer;
+};
+
+TEST_F(RemoteFromTheDesktop, TheDialogShowsTheViewersAddressAsAQrCode)
+{
+    const quint16 port = FreePort();
+    StartAsTheDesktopActionDoes(port);
+    ASSERT_TRUE(DialogShown()) << timer->Output();
+    EXPECT_TRUE(PollUntil([&] { return ListeningPorts(timer->Pid()) == std::set<int>{port}; }, 5s));
+    const std::vector<std::string> expected = ViewerAddresses(port);
+    ASSERT_FALSE(expected.empty()) << "this machine has no network address";
+    std::vector<std::string> codes;
+    EXPECT_TRUE(PollUntil([&] { return (codes = QrCodesOnScreen(desktop->Name(), pictures)) == expected; }, 5s))
+        << (codes.empty() ? std::string("no code") : codes.front());
+    Keep(Screenshot(desktop->Name()), "remote-dialog");
+
+    // Closed, it comes back from the menu's last item, the server already on.
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
+    timer->RightClick();
+    timer->KeysToFocused("Up Return");
+    ASSERT_TRUE(DialogShown());
+    EXPECT_TRUE(PollUntil([&] { return QrCodesOnScreen(desktop->Name(), pictures) == expected; }, 5s));
+    EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{port});
+}
+
+TEST_F(RemoteFromTheDesktop, ATakenPortIsSaidAndTheNextFreeOneOffered)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    StartAsTheDesktopActionDoes(taken.serverPort());
+    ASSERT_TRUE(DialogShown()) << timer->Output();
+    EXPECT_TRUE(QrCodesOnScreen(desktop->Name(), pictures).empty());
+    Keep(Screenshot(desktop->Name()), "remote-dialog-port-taken");
+    EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{});
+
+    // Its first button takes the next free port.
+    timer->KeysToFocused("space");
+    std::set<int> ports;
+    ASSERT_TRUE(PollUntil([&] { return (ports = ListeningPorts(timer->Pid())).size() == 1; }, 10s));
+    const int port = *ports.begin();
+    EXPECT_GT(port, taken.serverPort());
+    EXPECT_TRUE(PollUntil(
+        [&] { return QrCodesOnScreen(desktop->Name(), pictures) == ViewerAddresses(static_cast<quint16>(port)); },
+        10s));
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(DebPackage, DesktopEntryStartsTheInstalledProgramInItsSoundsFolder)
     EXPECT_EQ(entry["Actions"], "remote;");
     // The action's keys come after the main group's, which Fields() keeps.
     EXPECT_NE(FileBytes(file).find("\n[Desktop Action remote]\n"), std::string::npos);
-    EXPECT_NE(FileBytes(file).find("\nExec=" + std::string(Installed::Program) + " --remote\n"),
+    EXPECT_NE(FileBytes(file).find("\nExec=" + std::string(Installed::Program) + " --show-remote\n"),
               std::string::npos);
 
     // Needs desktop-file-utils.

@@ -14,7 +14,7 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 
 void RemoteFixture::Start(TConnectionLimits limits)
 {
-    server = std::make_unique<TRemoteServer>(commands, Key, limits);
+    server = std::make_unique<TRemoteHost>(commands, Key, limits);
     ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
     ASSERT_NE(server->Port(), 0);
 }
@@ -63,9 +63,10 @@ std::unique_ptr<QWebSocket> RemoteFixture::Viewer(std::vector<QString>& received
     return socket;
 }
 
-QByteArray RemoteFixture::Raw(const QByteArray& request)
+QByteArray RemoteFixture::Raw(const QByteArray& request, const QHostAddress& from)
 {
     QTcpSocket socket;
+    socket.bind(from);
     socket.connectToHost(QHostAddress::LocalHost, server->Port());
     EXPECT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
     socket.write(request);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/RemoteServer.h"
+#include "remote/RemoteHost.h"
 
 class QWebSocket;
 
@@ -55,11 +55,12 @@ protected:
     // A WebSocket on /live that keeps what it receives; null when it did not open.
     std::unique_ptr<QWebSocket> Viewer(std::vector<QString>& received,
                                        const QString& path = QStringLiteral("/live"));
-    // The whole answer of the server to raw bytes, once it closes or stops sending.
-    QByteArray Raw(const QByteArray& request);
+    // The whole answer of the server to raw bytes, once it closes or stops
+    // sending, from the given loopback address.
+    QByteArray Raw(const QByteArray& request, const QHostAddress& from = QHostAddress::LocalHost);
 
     TRecordingCommands commands;
-    std::unique_ptr<TRemoteServer> server;
+    std::unique_ptr<TRemoteHost> server;
 
 private:
     QNetworkAccessManager network_;

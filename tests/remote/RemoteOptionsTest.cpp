@@ -266,6 +266,47 @@ TEST_P(RemoteKeyFile, AKeyFileAnyoneElseMayOpenIsReplaced)
     }
 }
 
+TEST_P(RemoteKeyFile, ASymbolicLinkIsNeverFollowed)
+{
+    WriteConfig("[remote]\r\nport=9006\r\n");
+    // The user's own private key, elsewhere: a link to it is still refused,
+    // since whoever placed the link may change where it points.
+    const fs::path target = Home() / "elsewhere-key";
+    std::ofstream(target) << OldKey << "\n";
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    ASSERT_EQ(chown(target.c_str(), User(), User()), 0);
+    WriteFolder(Home() / ".config", 0700);
+    WriteFolder(KeyFolder(), 0700);
+    fs::create_symlink(target, KeyPath());
+
+    const std::vector<std::string> lines = Run("");
+    ASSERT_EQ(lines.size(), 1u) << (lines.size() > 1 ? lines[1] : "");
+    const std::string key = KeyOf(lines[0]);
+    EXPECT_NE(key, OldKey);
+    EXPECT_FALSE(fs::is_symlink(KeyPath()));
+    EXPECT_EQ(FileBytes(KeyPath()), key + "\n");
+    EXPECT_EQ(OnDisk(KeyPath()).mode, 0600u);
+    EXPECT_EQ(FileBytes(target), std::string(OldKey) + "\n") << "written through the link";
+}
+
+TEST_P(RemoteKeyFile, AKeyFolderOthersMayWriteIsNeitherReadNorWritten)
+{
+    const std::string config = "[remote]\r\nport=9007\r\n";
+    WriteConfig(config);
+    for (const mode_t mode : {0777, 0770, 0702, 01777}) {
+        WriteKeyFile(std::string(OldKey) + "\n", 0600, User());
+        ASSERT_EQ(chmod(KeyFolder().c_str(), mode), 0);
+        const std::vector<std::string> lines = Run("");
+        ASSERT_EQ(lines.size(), 2u) << std::oct << mode;
+        EXPECT_NE(KeyOf(lines[0]), OldKey) << std::oct << mode;
+        EXPECT_TRUE(IsRemoteKey(KeyOf(lines[0]))) << std::oct << mode;
+        EXPECT_EQ(lines[1], KeyFolder().string() +
+                                ": others may write to this folder: the control key lasts for this run only");
+        EXPECT_EQ(FileBytes(KeyPath()), std::string(OldKey) + "\n") << std::oct << mode;
+        EXPECT_EQ(FileBytes(Path()), config);
+    }
+}
+
 TEST_P(RemoteKeyFile, AKeyThatCannotBeKeptLastsForTheRun)
 {
     const std::string config = "[remote]\r\nport=9004\r\n";
@@ -284,8 +325,13 @@ TEST_P(RemoteKeyFile, AKeyThatCannotBeKeptLastsForTheRun)
              std::ofstream(KeyFolder()) << "mine";
          },
          "", [&] { return FileBytes(KeyFolder()) == "mine"; }},
-        {"a folder in the file's place", [&] { WriteFolder(KeyPath(), 0700); }, "",
-         [&] { return fs::is_empty(KeyPath()); }},
+        {"a folder in the file's place",
+         [&] {
+             WriteFolder(Home() / ".config", 0700);
+             WriteFolder(KeyFolder(), 0700);
+             WriteFolder(KeyPath(), 0700);
+         },
+         "", [&] { return fs::is_empty(KeyPath()); }},
     };
     for (const auto& c : cases) {
         fs::remove_all(Home() / ".config");

@@ -54,12 +54,14 @@ TEST_F(Remote, TheControlPageNeedsTheKey)
     Start();
     const TResponse page = Get(QStringLiteral("/control?key=%1").arg(QLatin1String(Key)));
     ASSERT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("/control.js"));
     // The ten fixed durations, in the panel's order.
     QByteArray choices = "[";
     for (const TDurationChoice& choice : DurationChoices())
         if (choice.seconds)
             choices += (choices.size() > 1 ? ",\"" : "\"") + QByteArray::fromStdString(choice.text) + "\"";
-    EXPECT_TRUE(page.body.contains(choices + "]")) << page.body.toStdString();
+    const TResponse script = Get(QStringLiteral("/control.js"));
+    EXPECT_TRUE(script.body.contains(choices + "]")) << script.body.toStdString();
 
     for (const QString& query : {QStringLiteral(""), QStringLiteral("?key="), QStringLiteral("?key=00112233"),
                                  QStringLiteral("?key=00112233445566778899aabbccddeefe"),
@@ -217,35 +219,11 @@ TEST_F(Remote, HeadsOver8KiBAreRefused)
     EXPECT_TRUE(commands.calls.empty());
 }
 
-TEST_F(Remote, AtMost64ConnectionsAreOpen)
-{
-    Start();
-    std::vector<std::unique_ptr<QTcpSocket>> open;
-    for (int i = 0; i < 64; ++i) {
-        open.push_back(std::make_unique<QTcpSocket>());
-        open.back()->connectToHost(QHostAddress::LocalHost, server->Port());
-    }
-    ASSERT_TRUE(WaitFor([&] {
-        return std::all_of(open.begin(), open.end(),
-                           [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
-    }));
-    const QByteArray refused = Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503")) << refused.left(40).toStdString();
-    // The 64 are served all the same.
-    open.front()->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    QByteArray answer;
-    EXPECT_TRUE(WaitFor([&] { return (answer += open.front()->readAll()).startsWith("HTTP/1.1 200"); }));
-
-    // One gone, one more welcome.
-    open.pop_back();
-    EXPECT_TRUE(
-        WaitFor([&] { return Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").startsWith("HTTP/1.1 200"); }));
-}
-
 TEST_F(Remote, IdleConnectionsAreClosed)
 {
     TConnectionLimits limits;
     limits.idleTimeout = 300ms;
+    limits.headTimeout = 300ms;
     Start(limits);
 
     QTcpSocket silent;
@@ -272,7 +250,7 @@ TEST_F(Remote, APortInUseIsReported)
 {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    TRemoteServer second(commands, Key);
+    TRemoteHost second(commands, Key);
     const std::string why = second.Listen(QHostAddress::LocalHost, taken.serverPort());
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(second.Port(), 0);

@@ -8,7 +8,7 @@
 #include <QWebSocket>
 
 #include "FormFixture.h"
-#include "remote/RemoteServer.h"
+#include "remote/RemoteHost.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
 
@@ -74,7 +74,7 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
 {
     Create(std::string("[main]\r\ntitle=T\r\n"));
     const std::string key = "0123456789abcdef0123456789abcdef";
-    auto server = std::make_unique<TRemoteServer>(*form, key);
+    auto server = std::make_unique<TRemoteHost>(*form, key);
     ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
     const quint16 port = server->Port();
     TRemoteLink link(*form, std::move(server));

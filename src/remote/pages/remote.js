@@ -1,6 +1,6 @@
 "use strict";
 
-// Fills .count with the title, the digits and the clock, keeps a WebSocket
+// On every page: fills .count with the title, the digits and the clock, keeps a WebSocket
 // to the timer open, reopening it after a break, and shows every state the
 // timer sends.
 function KelvoLive() {
@@ -38,3 +38,5 @@ function KelvoLive() {
       socket.send("ping");
   }, 20000);
 }
+
+KelvoLive();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+#include <chrono>
+
+// What one client, and all of them together, may take of the server. Each
+// limit is checked before the work it bounds is done.
+struct TConnectionLimits {
+    int maxConnections = 64;
+    // A phone's tab needs a few; a laptop needs no more.
+    int maxPerAddress = 8;
+    // Near a full house only addresses with no connection yet get in, so a
+    // new phone still finds room while one machine holds all it may.
+    int keptForNewcomers = 8;
+    qint64 maxHeadBytes = qint64{8} * 1024;
+    qint64 maxBodyBytes = qint64{4} * 1024;
+    // One WebSocket frame or message: a command is far smaller.
+    qint64 maxMessageBytes = qint64{4} * 1024;
+    int maxMessagesPerSecond = 20;
+    // Commands an address may send to the window each second.
+    int maxCommandsPerSecond = 10;
+    // Answers and pushes waiting for a client that does not read.
+    qint64 maxUnsentBytes = qint64{256} * 1024;
+    // A request's head must be whole this long after the connection opened
+    // or the last answer went out, however slowly it trickles in.
+    std::chrono::milliseconds headTimeout{10'000};
+    // A WebSocket the client says nothing on for this long is closed; what
+    // the server sends does not count.
+    std::chrono::milliseconds idleTimeout{60'000};
+};

@@ -1,0 +1,55 @@
+#include "remote/HttpAnswer.h"
+
+namespace {
+
+const char* Reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "";
+    }
+}
+
+// The pages load their script and style from the timer and talk to it over
+// the WebSocket; nothing else, and no one may frame them.
+const QByteArray SafetyHeaders = "X-Content-Type-Options: nosniff\r\n"
+                                 "Referrer-Policy: no-referrer\r\n"
+                                 "Content-Security-Policy: default-src 'none'; script-src 'self'; "
+                                 "style-src 'self'; connect-src 'self'; base-uri 'none'; "
+                                 "form-action 'none'; frame-ancestors 'none'\r\n";
+
+}
+
+QByteArray HttpAnswerBytes(const THttpAnswer& answer)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + Reason(answer.status) + "\r\n";
+    if (!answer.contentType.isEmpty())
+        bytes += "Content-Type: " + answer.contentType + "\r\n";
+    bytes += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    bytes += SafetyHeaders + answer.headers;
+    if (answer.close)
+        bytes += "Connection: close\r\n";
+    return bytes + "\r\n" + answer.body;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+// What the remote server sends back for one request.
+struct THttpAnswer {
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    // Further header lines, each ending in CRLF.
+    QByteArray headers;
+    // The connection ends once this is sent.
+    bool close = false;
+    // The request goes on to the WebSocket layer and nothing is sent.
+    bool upgrade = false;
+};
+
+// The answer's bytes, with the headers every answer carries: no sniffing,
+// no referrer, nothing but the pages' own script and style.
+QByteArray HttpAnswerBytes(const THttpAnswer& answer);

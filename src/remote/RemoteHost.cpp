@@ -1,0 +1,125 @@
+#include "remote/RemoteHost.h"
+
+#include <QMetaObject>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "remote/RemoteServer.h"
+
+namespace {
+// A command the window has not run by then is given up: the server's
+// thread must not wait on a window that is gone or stuck.
+constexpr auto CommandWait = std::chrono::seconds(2);
+}
+
+// Runs each command on the window's thread and waits for its answer.
+class TCommandBridge : public TRemoteCommands {
+public:
+    TCommandBridge(TRemoteCommands& commands) : commands_(commands) {}
+
+    std::string Start() override
+    {
+        return Cross([](TRemoteCommands& c) { return c.Start(); });
+    }
+    std::string Stop() override
+    {
+        return Cross([](TRemoteCommands& c) { return c.Stop(); });
+    }
+    std::string ApplyChoice(const std::string& choice) override
+    {
+        return Cross([choice](TRemoteCommands& c) { return c.ApplyChoice(choice); });
+    }
+    std::string ApplySeconds(const std::string& seconds) override
+    {
+        return Cross([seconds](TRemoteCommands& c) { return c.ApplySeconds(seconds); });
+    }
+    std::string SetTitle(const std::string& title) override
+    {
+        return Cross([title](TRemoteCommands& c) { return c.SetTitle(title); });
+    }
+
+    // No more waiting: the window's thread is about to stop the server's.
+    void Close()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        answered_.notify_all();
+    }
+
+    QObject windowSide;
+
+private:
+    struct TJob {
+        bool done = false;
+        std::string error;
+    };
+
+    std::string Cross(std::function<std::string(TRemoteCommands&)> command)
+    {
+        auto job = std::make_shared<TJob>();
+        QMetaObject::invokeMethod(
+            &windowSide,
+            [this, job, command = std::move(command)] {
+                std::string error = command(commands_);
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    job->done = true;
+                    job->error = std::move(error);
+                }
+                answered_.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(mutex_);
+        answered_.wait_for(lock, CommandWait, [&] { return job->done || closed_; });
+        return job->error;
+    }
+
+    TRemoteCommands& commands_;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool closed_ = false;
+};
+
+TRemoteHost::TRemoteHost(TRemoteCommands& commands, std::string key, TConnectionLimits limits)
+    : bridge_(std::make_unique<TCommandBridge>(commands)), anchor_(new QObject)
+{
+    thread_.setObjectName(QStringLiteral("remote"));
+    anchor_->moveToThread(&thread_);
+    QObject::connect(&thread_, &QThread::finished, anchor_, &QObject::deleteLater);
+    thread_.start();
+    QMetaObject::invokeMethod(
+        anchor_, [&] { server_ = new TRemoteServer(*bridge_, std::move(key), limits); },
+        Qt::BlockingQueuedConnection);
+}
+
+TRemoteHost::~TRemoteHost()
+{
+    bridge_->Close();
+    QMetaObject::invokeMethod(
+        anchor_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+std::string TRemoteHost::Listen(const QHostAddress& address, quint16 port)
+{
+    std::string why;
+    QMetaObject::invokeMethod(
+        anchor_,
+        [&] {
+            why = server_->Listen(address, port);
+            port_ = server_->Port();
+        },
+        Qt::BlockingQueuedConnection);
+    return why;
+}
+
+void TRemoteHost::Publish(const TRemoteState& state)
+{
+    TRemoteServer* server = server_;
+    QMetaObject::invokeMethod(
+        anchor_, [server, state] { server->Publish(state); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,303 @@
+// What a student on the classroom network would try against the remote
+// server, from loopback: each is refused early and cheaply, the window's
+// thread (this test's) stays on time and the memory where it was.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <atomic>
+#include <thread>
+
+#include "Attacks.h"
+#include "RemoteFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using RemoteLimits = RemoteFixture;
+
+const QHostAddress Second(QStringLiteral("127.0.0.2"));
+qint64 ResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
+constexpr qint64 MiB = 1024 * 1024;
+
+TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
+{
+    Start();
+    const quint16 port = server->Port();
+    // What any first client costs (a thread, its buffers) is not the attack's.
+    std::thread([port] {
+        TRawClient warmUp(port);
+        warmUp.Send(LiveUpgrade);
+        warmUp.ReadHead();
+    }).join();
+    for (const TAttack& attack : HugeMessageAttacks()) {
+        const qint64 before = ResidentBytes();
+        qint64 largest = before;
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 latest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            latest = std::max(latest, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+            largest = std::max(largest, ResidentBytes());
+        });
+        std::atomic<bool> done{false};
+        qint64 sent = 0;
+        clock.start();
+        tick.start(20);
+        std::thread attacker([&] {
+            sent = RunAttack(attack, port);
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done.load(); }, 60'000)) << attack.name;
+        attacker.join();
+        tick.stop();
+        EXPECT_LT(sent, 4 * MiB) << attack.name << ": the server read on";
+        EXPECT_LT(largest - before, 4 * MiB) << attack.name;
+        EXPECT_LT(latest, 20 + 100) << attack.name << ": the window's tick was late";
+    }
+    // And the viewers are served on.
+    std::vector<QString> received;
+    const auto viewer = Viewer(received);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
+}
+
+TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
+{
+    Start();
+    const struct {
+        QByteArray head;
+        const char* status;
+    } cases[] = {
+        {"POST /command HTTP/1.1\r\nContent-Length: 134217728\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /command HTTP/1.1\r\nContent-Length: 4097\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /command HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400"},
+        {"POST /command HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
+        {"POST /command HTTP/1.1\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, ' '), "HTTP/1.1 403"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Raw(c.head).startsWith(c.status)) << c.head.toStdString();
+    EXPECT_TRUE(commands.calls.empty());
+}
+
+TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
+{
+    Start();
+    const QByteArray key = QByteArray("?key=") + Key;
+    for (const QByteArray& path : {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/control") + key,
+                                   QByteArray("/control"), QByteArray("/nowhere")}) {
+        const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_TRUE(answer.contains("\r\nX-Content-Type-Options: nosniff\r\n")) << path.toStdString();
+        EXPECT_TRUE(answer.contains("\r\nReferrer-Policy: no-referrer\r\n")) << path.toStdString();
+        // The pages carry no script or style of their own: nothing inline runs.
+        EXPECT_TRUE(answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src 'self'; "
+                                    "style-src 'self';"))
+            << path.toStdString();
+        EXPECT_EQ(answer.contains("\r\nCache-Control: no-store\r\n"), path.startsWith("/control"))
+            << path.toStdString();
+    }
+    for (const char* page : {"/", "/control?key=00112233445566778899aabbccddeeff"}) {
+        const QByteArray body = Get(QString::fromLatin1(page)).body;
+        EXPECT_FALSE(body.contains("<script>") || body.contains("<style>") || body.contains(" style=") ||
+                     body.contains(" on"))
+            << page;
+    }
+}
+
+TEST_F(RemoteLimits, AnUpgradeItCannotMakeIsAnswered)
+{
+    Start();
+    const struct {
+        const char* fields;
+        const char* status;
+    } cases[] = {
+        {"Upgrade: websocket\r\n", "HTTP/1.1 400"},
+        {"Upgrade: h2c\r\nConnection: Upgrade\r\n", "HTTP/1.1 400"},
+        {"Upgrade: websocket\r\nConnection: keep-alive, Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+         "Sec-WebSocket-Version: 13\r\n",
+         "HTTP/1.1 101"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer = Raw(QByteArray("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.fields + "\r\n");
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.fields << answer.left(40).toStdString();
+    }
+}
+
+TEST_F(RemoteLimits, PipelinedRequestsAreAnsweredOneByOneInOrder)
+{
+    Start();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    socket.write("GET /remote.css HTTP/1.1\r\nHost: a\r\n\r\nGET /nowhere HTTP/1.1\r\nHost: a\r\n\r\n"
+                 "GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QByteArray answers;
+    EXPECT_TRUE(WaitFor([&] {
+        answers += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    answers += socket.readAll();
+    const qsizetype css = answers.indexOf("HTTP/1.1 200");
+    const qsizetype missing = answers.indexOf("HTTP/1.1 404");
+    const qsizetype page = answers.indexOf("HTTP/1.1 200", css + 1);
+    EXPECT_TRUE(css == 0 && missing > css && page > missing) << answers.toStdString();
+    EXPECT_TRUE(answers.endsWith("</html>\n"));
+}
+
+TEST_F(RemoteLimits, AHeadTrickledInIsCutOffAtItsDeadline)
+{
+    TConnectionLimits limits;
+    limits.headTimeout = 500ms;
+    Start(limits);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(100, 's');
+    qsizetype next = 0;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        if (socket.state() == QAbstractSocket::ConnectedState && next < head.size())
+            socket.write(head.mid(next++, 1));
+    });
+    trickle.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    EXPECT_TRUE(WaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 408")) << answer.toStdString();
+}
+
+TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
+{
+    Start();
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < 63; ++i) {
+        crowd.push_back(std::make_unique<QTcpSocket>());
+        crowd.back()->connectToHost(QHostAddress::LocalHost, server->Port());
+    }
+    const auto turnedAway = [&] {
+        return std::count_if(crowd.begin(), crowd.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    EXPECT_TRUE(WaitFor([&] { return turnedAway() == 63 - TConnectionLimits().maxPerAddress; })) << turnedAway();
+
+    // From another address the viewer and its WebSocket still open.
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", Second).startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(Raw(LiveUpgrade, Second).startsWith("HTTP/1.1 101"));
+    // The ones let in are served all the same.
+    const auto admitted = std::find_if(crowd.begin(), crowd.end(), [](const auto& socket) {
+        return socket->state() == QAbstractSocket::ConnectedState;
+    });
+    ASSERT_NE(admitted, crowd.end());
+    (*admitted)->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray answer;
+    EXPECT_TRUE(WaitFor([&] { return (answer += (*admitted)->readAll()).startsWith("HTTP/1.1 200"); }));
+}
+
+TEST_F(RemoteLimits, ViewersThatLeaveGiveBackTheirPlace)
+{
+    Start();
+    const int places = TConnectionLimits().maxPerAddress;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<QString> received;
+        std::vector<std::unique_ptr<QWebSocket>> viewers;
+        for (int i = 0; i < places; ++i)
+            viewers.push_back(Viewer(received));
+        EXPECT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](const auto& viewer) { return !!viewer; }))
+            << "round " << round;
+        EXPECT_TRUE(WaitFor([&] { return received.size() == static_cast<std::size_t>(places); }));
+        for (const auto& viewer : viewers)
+            if (viewer)
+                viewer->close();
+        EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"); }));
+    }
+}
+
+TEST_F(RemoteLimits, ANearlyFullServerKeepsRoomForNewDevices)
+{
+    TConnectionLimits limits;
+    limits.maxConnections = 6;
+    limits.maxPerAddress = 3;
+    limits.keptForNewcomers = 2;
+    Start(limits);
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    const auto connectFrom = [&](const char* address) {
+        open.push_back(std::make_unique<QTcpSocket>());
+        open.back()->bind(QHostAddress(QString::fromLatin1(address)));
+        open.back()->connectToHost(QHostAddress::LocalHost, server->Port());
+        // Refused ones are answered at once; taken ones wait for a request.
+        return !WaitFor([&] { return open.back()->state() == QAbstractSocket::UnconnectedState; }, 300);
+    };
+    const struct {
+        const char* from;
+        bool taken;
+    } steps[] = {
+        {"127.0.0.1", true}, {"127.0.0.1", true},  {"127.0.0.1", true},  {"127.0.0.1", false},
+        {"127.0.0.2", true}, {"127.0.0.2", false}, // four open: the last two kept for addresses with none
+        {"127.0.0.3", true}, {"127.0.0.4", true},  {"127.0.0.5", false}, // six: full
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(connectFrom(step.from), step.taken) << step.from << " after " << open.size() - 1;
+}
+
+TEST_F(RemoteLimits, AClientThatDoesNotReadIsDropped)
+{
+    TConnectionLimits limits;
+    limits.maxUnsentBytes = 64 * 1024;
+    Start(limits);
+    const quint16 port = server->Port();
+    std::atomic<bool> done{false};
+    qint64 sent = 0;
+    std::thread client([&] {
+        TRawClient reader(port, 4096);
+        sent = reader.SendRepeated("GET /remote.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 4 * MiB);
+        done = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return done.load(); }, 30'000));
+    client.join();
+    EXPECT_LT(sent, 4 * MiB);
+}
+
+TEST_F(RemoteLimits, FloodsOfMessagesAndCommandsAreCut)
+{
+    Start();
+    std::vector<QString> received;
+    const auto flood = Viewer(received);
+    ASSERT_TRUE(flood);
+    for (int i = 0; i < 100; ++i)
+        flood->sendTextMessage(QStringLiteral("ping"));
+    EXPECT_TRUE(WaitFor([&] { return flood->state() == QAbstractSocket::UnconnectedState; }));
+
+    // Commands with the key: a few each second reach the window, the rest
+    // are answered 429.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    const QByteArray body = CommandJson(Key, "start", "");
+    QByteArray requests;
+    for (int i = 0; i < 30; ++i)
+        requests += "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\n\r\n" + body;
+    socket.write(requests);
+    QByteArray answers;
+    EXPECT_TRUE(WaitFor([&] { return (answers += socket.readAll()).count("HTTP/1.1 ") == 30; }));
+    EXPECT_GE(answers.count("HTTP/1.1 429"), 30 - 2 * TConnectionLimits().maxCommandsPerSecond);
+    EXPECT_LE(commands.calls.size(), 2u * static_cast<unsigned>(TConnectionLimits().maxCommandsPerSecond));
+    EXPECT_GE(commands.calls.size(), 1u);
+}
+
+} // namespace
