@@ -26,6 +26,7 @@ VIAddVersionKey /LANG=2052 "FileDescription" "${TITLE} 安装程序"
 VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "CompanyName" "Kelvo"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "Kelvo"
 
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APPNAME}.exe"
 !insertmacro MUI_PAGE_DIRECTORY

@@ -108,7 +108,7 @@ private:
     void N5Click();                                        // shows the options panel
     void N6Click();                                        // about box
     void N8Click();                                        // quits
-    void N14Click();                                       // the remote view's addresses
+    void N15Click();                                       // the remote view's addresses
     void N10Click(bool checked);                           // shows/hides the title
     void N11Click(bool checked);                           // shows/hides the small clock
     void ResolutionItemClick(const TResolutionItem& item); // a screen mode

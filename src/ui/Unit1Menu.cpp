@@ -57,7 +57,7 @@ void TForm1::CreateMenu()
         {K::Command, "N6", AppTexts::AboutCaption, Qt::Key_F5, &TForm1::N6Click},
         {K::Separator, "N7"},
         {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
-        {K::Command, "N14", AppTexts::RemoteCaption, 0, &TForm1::N14Click},
+        {K::Command, "N15", AppTexts::RemoteCaption, 0, &TForm1::N15Click},
     };
 
     pm1 = new QMenu(this);
@@ -100,6 +100,8 @@ void TForm1::CreateMenu()
             connect(item, &QAction::triggered, item, [item] { item->setChecked(true); });
     }
     N1 = pm1->findChild<QAction*>(QStringLiteral("N1"));
+    // Until the remote view takes it (HandleRemoteItem).
+    pm1->findChild<QAction*>(QStringLiteral("N15"))->setVisible(false);
 
     // The shortcuts work while the menu is closed, whichever control has the focus.
     addActions(pm1->actions());

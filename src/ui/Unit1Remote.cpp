@@ -1,7 +1,9 @@
 // The window's side of the remote control: the commands run what the keys
 // and the options panel run, on this thread, and an error comes back as
 // the text its box would show, never as a box on the projector.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include "countdown/Countdown.h"
 #include "countdown/DurationChoices.h"
@@ -66,10 +68,13 @@ void TForm1::ShownStateChanged()
 
 void TForm1::HandleRemoteItem(std::function<void()> handler)
 {
+    // Offered only while something answers it.
+    if (QAction* item = pm1->findChild<QAction*>(QStringLiteral("N15")))
+        item->setVisible(static_cast<bool>(handler));
     remoteItem_ = std::move(handler);
 }
 
-void TForm1::N14Click()
+void TForm1::N15Click()
 {
     if (remoteItem_)
         remoteItem_();
