@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 
 #include "display/GuardianLink.h"
+#include "settings/ExecutablePath.h"
 
 extern char** environ;
 
@@ -135,10 +135,8 @@ std::unique_ptr<TRestoreGuard> CreateGuardianLink(const std::string& guardianPat
 
 std::string GuardianBesideProgram()
 {
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0)
+    const std::string folder = ExecutableDirectory();
+    if (folder.empty())
         return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + KELVO_GUARDIAN_NAME;
+    return folder + KELVO_GUARDIAN_NAME;
 }
