@@ -86,8 +86,8 @@ void TCountdown::Tick()
     // The plain tick is the optional sound: heard in "always" mode only.
     if (threshold < remaining_ && view_.AlwaysSound())
         view_.PlayCue(TCue::TickCue);
-    // The other side of the line, at most the threshold, in either mode: the
-    // last seconds are always heard. Widened, as a threshold may be INT32_MAX.
+    // At most the threshold, the tick's test turned over, but in either mode:
+    // the last seconds are always heard. Widened: the threshold may be INT32_MAX.
     if (static_cast<std::int64_t>(remaining_) < static_cast<std::int64_t>(threshold) + 1)
         view_.PlayCue(TCue::LastSecondsCue);
     if (remaining_ == 0) {
