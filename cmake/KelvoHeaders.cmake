@@ -2,18 +2,18 @@
 #
 #   kelvo_headers(<target> PUBLIC <header>... [PRIVATE <header>...])
 #
-# Code that links <target> sees its PUBLIC headers only; the PRIVATE ones are
-# for the target's own sources (and the tests, which look inside). Each header
-# gets a one-line forwarder in the build tree, under a root per target and
-# kind, and those roots are what the include path holds: the real file stays
-# the one that is edited and named in diagnostics.
+# The PUBLIC headers form the target's HEADERS file set, rooted at src/: they
+# are what code linking <target> may include, and each is compiled on its own
+# as a dependent sees it (<target>_verify_interface_header_sets, part of every
+# build), so one that leans on a private header or on an include it lacks
+# fails the build rather than the first dependent that happens to include it.
+# The PRIVATE headers are plain sources of the target.
 #
-# Each public header is also compiled on its own, as a dependent sees it, so
-# one that needs a private header (or another it does not include) fails the
-# build rather than the first dependent that happens to include it.
+# The compiler's include path is src/ as a whole, so it cannot tell a public
+# header from a private one; tests/layers checks that every include names a
+# header of the including target or a public one of a target it links.
 function(kelvo_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PUBLIC;PRIVATE")
-  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     set(public_scope INTERFACE)
@@ -21,40 +21,14 @@ function(kelvo_headers target)
     set(public_scope PUBLIC)
   endif()
 
-  foreach(kind public private)
-    string(TOUPPER ${kind} list_name)
-    set(root ${CMAKE_BINARY_DIR}/headers/${kind}/${target})
-    # A header dropped from a list must stop being reachable.
-    file(GLOB stale ${root}/${folder}/*.h)
-    foreach(header IN LISTS arg_${list_name})
-      set(real ${CMAKE_CURRENT_SOURCE_DIR}/${header})
-      if(NOT EXISTS ${real})
-        message(FATAL_ERROR "kelvo_headers(${target}): ${real} does not exist")
-      endif()
-      set(forwarder ${root}/${folder}/${header})
-      list(REMOVE_ITEM stale ${forwarder})
-      file(CONFIGURE OUTPUT ${forwarder} CONTENT "#pragma once\n#include \"${real}\"\n")
-    endforeach()
-    if(stale)
-      file(REMOVE ${stale})
-    endif()
-    if(NOT arg_${list_name})
-      continue()
-    elseif(kind STREQUAL "public")
-      target_include_directories(${target} ${public_scope} ${root})
-    else()
-      target_include_directories(${target} PRIVATE ${root})
-    endif()
-  endforeach()
-
-  set(check_sources "")
-  foreach(header IN LISTS arg_PUBLIC)
-    cmake_path(GET header STEM stem)
-    set(check ${CMAKE_BINARY_DIR}/headers/check/${target}/${stem}.cpp)
-    file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${folder}/${header}\"\n")
-    list(APPEND check_sources ${check})
-  endforeach()
-  add_library(${target}_headers OBJECT ${check_sources})
-  target_link_libraries(${target}_headers PRIVATE ${target})
-  kelvo_warnings(${target}_headers)
+  target_sources(${target} ${public_scope}
+    FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES ${arg_PUBLIC})
+  if(arg_PRIVATE)
+    target_sources(${target} PRIVATE ${arg_PRIVATE})
+  endif()
+  set_target_properties(${target} PROPERTIES VERIFY_INTERFACE_HEADER_SETS ON)
+  add_dependencies(kelvo_verify_headers ${target}_verify_interface_header_sets)
 endfunction()
+
+# The self-containment checks belong to every build.
+add_custom_target(kelvo_verify_headers ALL)

@@ -108,8 +108,11 @@ void TCountdown::Tick()
         view_.SetBigText(CountdownTexts::EndMarker);
 
     const std::int32_t threshold = view_.Threshold();
+    // The plain tick is the optional sound: heard in "always" mode only.
     if (threshold < remaining_ && view_.AlwaysSound())
         view_.PlayCue(TCue::TickCue);
+    // At most the threshold, the tick's test turned over, but in either mode:
+    // the last seconds are always heard. Widened: the threshold may be INT32_MAX.
     if (static_cast<std::int64_t>(remaining_) < static_cast<std::int64_t>(threshold) + 1)
         view_.PlayCue(TCue::LastSecondsCue);
     if (remaining_ == 0) {

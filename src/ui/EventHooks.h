@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// Runs `handler` when `widget` receives an event of `type`, after the
-// widget's own handling is left untouched: the event goes on as before.
+// Runs `handler` when `widget` receives an event of `type`, before the
+// widget's own handling (an event filter sees it first); the widget still
+// gets the event as before.
 void OnEvent(QWidget* widget, QEvent::Type type, std::function<void()> handler);
 
 // Runs `handler` when the left button is released over `widget`, as a click.

@@ -71,14 +71,14 @@ void TForm1::FormDestroy()
     services_.screenModes.RestoreAtExit();
 }
 
-void TForm1::Guarded(const std::function<void()>& handler)
+void TForm1::RunShowingErrorBox(const std::function<void()>& handler)
 {
-    const std::string error = Attempt(handler);
+    const std::string error = RunReturningErrorText(handler);
     if (!error.empty())
         services_.dialogs.ShowError(error);
 }
 
-std::string TForm1::Attempt(const std::function<void()>& handler)
+std::string TForm1::RunReturningErrorText(const std::function<void()>& handler)
 {
     try {
         handler();
@@ -165,12 +165,12 @@ void TForm1::tmr1Timer()
 
 void TForm1::Button1Click()
 {
-    Guarded([this] { countdown_->Start(); });
+    RunShowingErrorBox([this] { countdown_->Start(); });
 }
 
 void TForm1::Button2Click()
 {
-    Guarded([this] { apply_->Apply(pnl2->ChosenText().toStdString()); });
+    RunShowingErrorBox([this] { apply_->Apply(pnl2->ChosenText().toStdString()); });
 }
 
 void TForm1::Button3Click()

@@ -121,9 +121,10 @@ private:
     void ScrollBar1Change(int position); // digit size
 
     // Runs a handler; an error it raises is shown in the error box.
-    void Guarded(const std::function<void()>& handler);
-    // Runs a handler; returns the error box's text for an error it raises.
-    std::string Attempt(const std::function<void()>& handler);
+    void RunShowingErrorBox(const std::function<void()>& handler);
+    // Runs a handler; returns the error box's text for an error it raises,
+    // showing no box (the remote answers with the text).
+    std::string RunReturningErrorText(const std::function<void()>& handler);
     void WriteTitle(const QString& title);
     void ShownStateChanged();
 

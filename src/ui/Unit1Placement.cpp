@@ -18,6 +18,12 @@ constexpr int FrameCheckMilliseconds = 50;
 constexpr int FrameChecks = 30;
 constexpr std::chrono::milliseconds FrameFollowTime{FrameChecks * FrameCheckMilliseconds};
 
+// The two screen heights the full-screen digits were laid out for: the
+// 1024 x 768 the window was designed on, and the taller 1280 x 1024. On any
+// other height the panel keeps the top it has.
+constexpr int DesignedScreenHeight = 768;
+constexpr int TallScreenHeight = 1024;
+
 QSize FrameExtent(const QWidget* window)
 {
     return window->frameGeometry().size() - window->size();
@@ -133,9 +139,12 @@ void TForm1::PlaceDigitPanelForScreen()
     if (placement_ != TWindowPlacement::FullScreen)
         return;
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    if (screenHeight == 1024)
+    // Centred, the panel on the designed screen ends up just under the title;
+    // the tall screen has room to spare, and there it sits a sixth of its
+    // height lower, further from the title (a third of it above the middle).
+    if (screenHeight == TallScreenHeight)
         MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 3));
-    else if (screenHeight == 768)
+    else if (screenHeight == DesignedScreenHeight)
         MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
 }
 

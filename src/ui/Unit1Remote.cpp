@@ -24,17 +24,17 @@ const std::string& CustomChoice()
 
 std::string TForm1::Start()
 {
-    return Attempt([this] { countdown_->Start(); });
+    return RunReturningErrorText([this] { countdown_->Start(); });
 }
 
 std::string TForm1::Stop()
 {
-    return Attempt([this] { N4Click(); });
+    return RunReturningErrorText([this] { N4Click(); });
 }
 
 std::string TForm1::ApplyChoice(const std::string& choice)
 {
-    return Attempt([this, &choice] { apply_->Apply(choice); });
+    return RunReturningErrorText([this, &choice] { apply_->Apply(choice); });
 }
 
 std::string TForm1::ApplySeconds(const std::string& seconds)
@@ -47,7 +47,7 @@ std::string TForm1::ApplySeconds(const std::string& seconds)
 
 std::string TForm1::SetTitle(const std::string& title)
 {
-    return Attempt([this, &title] { WriteTitle(QString::fromStdString(title)); });
+    return RunReturningErrorText([this, &title] { WriteTitle(QString::fromStdString(title)); });
 }
 
 TRemoteState TForm1::ShownState() const

@@ -8,7 +8,7 @@
 
 void TForm1::lbl7Click()
 {
-    Guarded([this] {
+    RunShowingErrorBox([this] {
         const std::string title = services_.dialogs.InputBox(
             AppTexts::TitleDialogCaption, AppTexts::TitleDialogPrompt, lbl7->text().toStdString());
         WriteTitle(QString::fromStdString(title));

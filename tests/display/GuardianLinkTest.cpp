@@ -108,4 +108,18 @@ TEST_F(GuardianLink, SaysOnceThatTheGuardianCannotBeStarted)
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// The tests are built into the program's folder, beside the guardian; the
+// folder is found from the running program, whatever the current one.
+TEST(GuardianLink, FindsTheGuardianBesideTheProgram)
+{
+    const TTempFolder elsewhere;
+    const std::filesystem::path guardian = [&] {
+        const TCurrentDirectory inside(elsewhere.Path());
+        return std::filesystem::path(GuardianBesideProgram());
+    }();
+
+    EXPECT_TRUE(guardian.is_absolute()) << guardian;
+    EXPECT_TRUE(std::filesystem::is_regular_file(guardian)) << guardian;
+}
+
 } // namespace
