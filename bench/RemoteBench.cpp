@@ -31,7 +31,7 @@
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "countdown/Countdown.h"
-#include "remote/RemoteServer.h"
+#include "remote/RemoteHost.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
 #include "ui/Unit1.h"
@@ -117,7 +117,7 @@ TRun CountOnce(const std::string& configPath, int seconds, int viewers, const QS
 {
     TBenchWindow window(configPath);
     TForm1& form = window.Form();
-    auto server = std::make_unique<TRemoteServer>(form, Key);
+    auto server = std::make_unique<TRemoteHost>(form, Key);
     if (!server->Listen(QHostAddress::LocalHost, 0).empty())
         std::exit(EXIT_FAILURE);
     const quint16 port = server->Port();

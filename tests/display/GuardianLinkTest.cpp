@@ -110,7 +110,7 @@ TEST_F(GuardianLink, SaysOnceThatTheGuardianCannotBeStarted)
 
 // The tests are built into the program's folder, beside the guardian; the
 // folder is found from the running program, whatever the current one.
-TEST(GuardianLink, FindsTheGuardianBesideTheProgram)
+TEST(GuardianPath, FindsTheGuardianBesideTheProgram)
 {
     const TTempFolder elsewhere;
     const std::filesystem::path guardian = [&] {

@@ -51,9 +51,8 @@ protected:
     {
         timer = std::make_unique<TWineTimer>(desktop->Name(), config, options);
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
-        ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).pixels > 50000; }, 20s))
-            << "no \"0379\" in yellow:\n"
-            << timer->Output();
+        ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).pixels > 50000; }, 20s)) << "no \"0379\" in yellow:\n"
+                                                                                   << timer->Output();
     }
 
     QImage Shot() const { return Screenshot(desktop->Name()); }
@@ -168,8 +167,8 @@ TEST_F(OnAChineseWindows, CountsWithItsCuesAndKeepsTheGbkTitleByteForByte)
     timer->Keys("F3");
     QRect panel;
     ASSERT_TRUE(PollUntil([&] { return !(panel = OptionsPanel(Shot())).isEmpty(); }, 20s));
-    ClickAt(panel.topLeft() + QPoint(132 + 78, 52 + 10)); // the duration list
-    timer->KeysToFocused("Home Return");                  // its first entry, 30 seconds
+    ClickAt(panel.topLeft() + QPoint(132 + 78, 52 + 10));  // the duration list
+    timer->KeysToFocused("Home Return");                   // its first entry, 30 seconds
     ClickAt(panel.topLeft() + QPoint(131 + 37, 158 + 12)); // "确定"
     EXPECT_TRUE(PollUntil([&] { return timer->ConfigBytes().find("time=30") != std::string::npos; }, 20s))
         << timer->ConfigBytes();
@@ -208,7 +207,8 @@ TEST_F(OnAChineseWindows, KeepsTheScreenOnWhileItCounts)
     ASSERT_TRUE(PollUntil(
         [&] {
             const auto flags = calls();
-            return !flags.empty() && (flags.back() & (Continuous | DisplayRequired)) == (Continuous | DisplayRequired);
+            return !flags.empty() &&
+                   (flags.back() & (Continuous | DisplayRequired)) == (Continuous | DisplayRequired);
         },
         20s))
         << "the display was not held during the count";

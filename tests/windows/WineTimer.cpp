@@ -29,9 +29,9 @@ TWineTimer::TWineTimer(const std::string& display, const std::optional<std::stri
     fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
 
     std::vector<std::string> environment = TWinePrefix::Shared().Environment();
-    environment.insert(environment.end(), {"DISPLAY=" + display_,
-                                           "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"),
-                                           "WAYLAND_DISPLAY="});
+    environment.insert(
+        environment.end(),
+        {"DISPLAY=" + display_, "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"), "WAYLAND_DISPLAY="});
     if (options.recordSound) {
         sound_ = std::make_unique<TDiskAudioCapture>(folder_ / "sound.raw");
         environment.push_back("SDL_AUDIODRIVER=disk");
