@@ -109,7 +109,8 @@ std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key
     std::vector<std::string> lines;
     for (const std::string& viewer : RemoteViewerUrls(port)) {
         lines.push_back("viewer:  " + viewer);
-        lines.push_back("control: " + viewer + "control?key=" + key);
+        lines.push_back("control: " + viewer);
+        lines.back().append("control?key=").append(key);
     }
     return lines;
 }

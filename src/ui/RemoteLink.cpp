@@ -28,7 +28,7 @@ quint16 NextFreePort(quint16 taken)
 TRemoteOptions ReadOptions(const QStringList& arguments, const std::string& configPath)
 {
     const std::unique_ptr<TSettingsStore> settings = TSettingsStore::Open(configPath);
-    const TRemoteOptions options = ReadRemoteOptions(arguments, settings.get(), RemoteKeyPath());
+    TRemoteOptions options = ReadRemoteOptions(arguments, settings.get(), RemoteKeyPath());
     for (const std::string& problem : options.problems)
         std::fprintf(stderr, "kelvo-timer: %s\n", problem.c_str());
     return options;

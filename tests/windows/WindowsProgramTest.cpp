@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <regex>
 
@@ -117,11 +119,20 @@ TEST_F(OnAChineseWindows, OptionsPanelAndAboutBoxSpeakChinese)
     timer->Keys("F3");
     QRect panel;
     ASSERT_TRUE(PollUntil([&] { return !(panel = OptionsPanel(Shot())).isEmpty(); }, 20s)) << "no options panel";
-    QImage shot = Shot();
+    // "请选择倒计时时间", "始终声音提示" and "确定", once drawn: Windows' font
+    // smoothing leaves thin strokes grey rather than black.
+    const QRect texts[] = {QRect(28, 57, 96, 12), QRect(152, 82, 82, 17), QRect(131 + 20, 158 + 4, 30, 16)};
+    const auto ink = [](QRgb pixel) { return qGray(pixel) < 160; };
+    QImage shot;
+    const auto drawn = [&] {
+        shot = Shot();
+        return std::all_of(std::begin(texts), std::end(texts), [&](const QRect& text) {
+            return Share(shot, text.translated(panel.topLeft()), ink) > 0.1;
+        });
+    };
+    EXPECT_TRUE(PollUntil(drawn, 10s)) << "the panel's texts are not drawn";
     Keep(shot, "windows-options");
     EXPECT_GT(Share(shot, panel.adjusted(0, 32, 0, 0), Light), 0.6) << "the panel's face is not light";
-    for (const QRect& text : {QRect(28, 57, 96, 12), QRect(152, 82, 82, 17), QRect(131 + 20, 158 + 4, 30, 16)})
-        EXPECT_GT(Share(shot, text.translated(panel.topLeft()), Dark), 0.05) << "no text at " << text.x();
     ClickAt(panel.topLeft() + QPoint(215 + 37, 158 + 12)); // "取消"
     ASSERT_TRUE(PollUntil([&] { return OptionsPanel(Shot()).isEmpty(); }, 20s));
 
@@ -162,6 +173,15 @@ TEST_F(OnAChineseWindows, CountsWithItsCuesAndKeepsTheGbkTitleByteForByte)
     ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels < designed / 2; }, 20s));
     Keep(shot, "windows-end");
 
+    // Heard: with the last 10 seconds marked, a beep for 2, 1 and 〇, a
+    // second apart, and the end chime.
+    const TRecording sound = timer->Sound();
+    const std::vector<int> beeps = sound.OnsetsMilliseconds(880, 0.08);
+    ASSERT_GE(beeps.size(), 3u) << "beeps heard: " << beeps.size();
+    EXPECT_NEAR(beeps[1] - beeps[0], 1000, 150);
+    EXPECT_NEAR(beeps[2] - beeps[1], 1000, 150);
+    EXPECT_FALSE(sound.OnsetsMilliseconds(523.25, 0.08).empty()) << "no end chime";
+
     // A duration chosen in the panel is written through the Windows file
     // functions; the GBK title around it keeps its bytes.
     timer->Keys("F3");
@@ -174,16 +194,7 @@ TEST_F(OnAChineseWindows, CountsWithItsCuesAndKeepsTheGbkTitleByteForByte)
         << timer->ConfigBytes();
     EXPECT_EQ(timer->ConfigBytes(), "[main]\r\ntitle=" + GbkTitle + "\r\ntime=30\r\n");
     timer->Keys("F2 Escape");
-    ASSERT_TRUE(timer->WaitForExit(30s).has_value());
-
-    // Heard: with the last 10 seconds marked, a beep for 2, 1 and 〇, a
-    // second apart, and the end chime.
-    const TRecording sound = timer->Sound();
-    const std::vector<int> beeps = sound.OnsetsMilliseconds(880, 0.08);
-    ASSERT_GE(beeps.size(), 3u) << "beeps heard: " << beeps.size();
-    EXPECT_NEAR(beeps[1] - beeps[0], 1000, 150);
-    EXPECT_NEAR(beeps[2] - beeps[1], 1000, 150);
-    EXPECT_FALSE(sound.OnsetsMilliseconds(523.25, 0.08).empty()) << "no end chime";
+    EXPECT_TRUE(timer->WaitForExit(30s).has_value());
 }
 
 // Wine logs each call of the power function when asked to relay it.

@@ -36,15 +36,15 @@ std::string TWinePrefix::MissingPrerequisite()
     return "";
 }
 
-const TWinePrefix& TWinePrefix::Shared()
+const TWinePrefix& TWinePrefix::Shared(const std::string& display)
 {
-    static const TWinePrefix prefix;
+    static const TWinePrefix prefix(display);
     return prefix;
 }
 
-TWinePrefix::TWinePrefix() : path_(KELVO_WINE_PREFIX)
+TWinePrefix::TWinePrefix(const std::string& display) : path_(KELVO_WINE_PREFIX)
 {
-    std::string environment;
+    std::string environment = "DISPLAY=" + display + " ";
     for (const std::string& entry : Environment())
         environment += Quoted(entry) + " ";
     if (!fs::exists(fs::path(path_) / "system.reg")) {

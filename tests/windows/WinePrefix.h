@@ -10,8 +10,9 @@ public:
     // Empty when Wine can run here, else the reason it cannot.
     static std::string MissingPrerequisite();
 
-    // The one prefix of this test program, made on first use.
-    static const TWinePrefix& Shared();
+    // The one prefix of this test program, made on first use on the given X
+    // display: Wine's desktop process, started then, stays on it.
+    static const TWinePrefix& Shared(const std::string& display);
 
     // NAME=value entries that run a program in this prefix.
     std::vector<std::string> Environment() const;
@@ -20,6 +21,6 @@ public:
     static std::string WindowsPath(const std::string& path);
 
 private:
-    TWinePrefix();
+    explicit TWinePrefix(const std::string& display);
     std::string path_;
 };

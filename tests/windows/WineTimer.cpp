@@ -28,14 +28,14 @@ TWineTimer::TWineTimer(const std::string& display, const std::optional<std::stri
         << "#!/bin/sh\necho \"$@\" >> '" << (folder_ / "opened-pages").string() << "'\n";
     fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
 
-    std::vector<std::string> environment = TWinePrefix::Shared().Environment();
+    std::vector<std::string> environment = TWinePrefix::Shared(display_).Environment();
     environment.insert(
         environment.end(),
         {"DISPLAY=" + display_, "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"), "WAYLAND_DISPLAY="});
     if (options.recordSound) {
-        sound_ = std::make_unique<TDiskAudioCapture>(folder_ / "sound.raw");
+        sound_ = folder_ / "sound.raw";
         environment.push_back("SDL_AUDIODRIVER=disk");
-        environment.push_back("SDL_DISKAUDIOFILE=" + TWinePrefix::WindowsPath(sound_->Path().string()));
+        environment.push_back("SDL_DISKAUDIOFILE=" + TWinePrefix::WindowsPath(sound_.string()));
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
@@ -67,7 +67,8 @@ bool TWineTimer::WaitForWindow()
                 window_ = windows.front();
             return !windows.empty();
         },
-        60s);
+        // The first start in a new prefix also takes in its fonts.
+        180s);
 }
 
 void TWineTimer::Keys(const std::string& keys)
@@ -128,7 +129,21 @@ void TWineTimer::Kill()
 
 TRecording TWineTimer::Sound()
 {
-    if (!sound_)
+    if (sound_.empty())
         throw std::logic_error("the timer was started without recording its sound");
-    return sound_->Recording();
+    // Until the output is closed: the file stops growing.
+    std::uintmax_t size = 0;
+    auto unchangedSince = std::chrono::steady_clock::now();
+    PollUntil(
+        [&] {
+            std::error_code ignored;
+            const std::uintmax_t now = fs::file_size(sound_, ignored);
+            if (now != size) {
+                size = now;
+                unchangedSince = std::chrono::steady_clock::now();
+            }
+            return size > 0 && std::chrono::steady_clock::now() - unchangedSince > 500ms;
+        },
+        10s);
+    return TRecording::Load(sound_);
 }

@@ -2,15 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
-#include "DiskAudioCapture.h"
 #include "Files.h"
+#include "Recording.h"
 
 // The packaged Windows program (the folder the zip unpacks to), copied to a
 // folder of its own with an optional config.ini and run under Wine on a
@@ -48,6 +47,7 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     void Kill();
     const std::filesystem::path& Folder() const { return folder_.Path(); }
+    // What it played since its output last opened, once that closed.
     TRecording Sound();
 
 private:
@@ -56,6 +56,9 @@ private:
     std::string display_;
     TTempFolder folder_;
     std::string window_;
-    std::unique_ptr<TDiskAudioCapture> sound_;
+    // A plain file: the program holds its output open through a count, so
+    // one open holds every cue of it (a pipe read as it fills is not what
+    // Wine's file layer writes to in order).
+    std::filesystem::path sound_;
     pid_t pid_ = 0;
 };
