@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "ManualClock.h"
-#include "RecordingView.h"
-#include "countdown/Countdown.h"
+#include "CountFixture.h"
 
 namespace {
 
@@ -13,24 +11,7 @@ using Events = std::vector<std::string>;
 
 const Events EndTick{"clock 00:00:00", "big 0", "big 〇", "cue last", "ticking off", "cue end"};
 
-struct CountdownTick : ::testing::Test {
-    TRecordingView view;
-    TManualClock clock;
-    TCountdown countdown{view, nullptr, clock};
-
-    void StartWith(std::int32_t seconds)
-    {
-        countdown.SetDurationText(std::to_string(seconds));
-        countdown.Start();
-        view.Take();
-    }
-    // A tick that comes `after` the one before it (or the start).
-    Events TickAfter(TClock::Instant after)
-    {
-        clock.Advance(after);
-        countdown.Tick();
-        return view.Take();
-    }
+struct CountdownTick : TCountFixture {
     Events TickOnce() { return TickAfter(1s); }
     int CountCues(const Events& events, const std::string& cue)
     {

@@ -4,31 +4,13 @@
 #include <optional>
 #include <ostream>
 
-#include "ManualClock.h"
-#include "RecordingView.h"
-#include "countdown/Countdown.h"
+#include "CountFixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-struct SoundReady : ::testing::Test {
-    TRecordingView view;
-    TManualClock clock;
-    TCountdown countdown{view, nullptr, clock};
-
-    void StartWith(std::int32_t seconds)
-    {
-        countdown.SetDurationText(std::to_string(seconds));
-        countdown.Start();
-        view.Take();
-    }
-    std::vector<std::string> TickAfter(TClock::Instant after)
-    {
-        clock.Advance(after);
-        countdown.Tick();
-        return view.Take();
-    }
+struct SoundReady : TCountFixture {
     static bool AnyCue(const std::vector<std::string>& events)
     {
         return std::any_of(events.begin(), events.end(),

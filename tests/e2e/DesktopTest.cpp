@@ -88,16 +88,8 @@ protected:
     // Waits for a window of the program besides the main one.
     std::string WaitForDialog() const
     {
-        std::string dialog;
-        PollUntil(
-            [&] {
-                for (const std::string& window : timer->Windows())
-                    if (window != timer->Window() && !WindowName(desktop->Name(), window).empty())
-                        dialog = window;
-                return !dialog.empty();
-            },
-            10s);
-        return dialog;
+        return ::WaitForDialog(
+            desktop->Name(), [this] { return timer->Windows(); }, timer->Window(), 10s);
     }
 
     bool DialogsGone() const

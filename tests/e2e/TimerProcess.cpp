@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <signal.h>
@@ -21,7 +20,7 @@ const std::vector<std::string> RuntimeFiles = {"kelvo-timer", "kelvo-timer-guard
 TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std::string>& config,
                              bool recordSound, const std::vector<std::string>& arguments,
                              const std::vector<std::string>& extraEnvironment)
-    : display_(display), folder_(RuntimeFiles, config)
+    : display_(display), xdotool_(display), folder_(RuntimeFiles, config)
 {
     const fs::path fakeBin = folder_ / "fake-bin";
     fs::create_directory(fakeBin);
@@ -54,47 +53,32 @@ TTimerProcess::~TTimerProcess()
     Stop(pid_, 5s);
 }
 
-std::string TTimerProcess::Xdotool(const std::string& arguments) const
-{
-    return RunCommand("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
-}
-
 bool TTimerProcess::WaitForWindow()
 {
-    return PollUntil(
-        [this] {
-            const std::vector<std::string> windows = Windows();
-            if (!windows.empty())
-                window_ = windows.front();
-            return !windows.empty();
-        },
-        15s);
+    window_ = xdotool_.WaitForWindow("kelvo-timer", 15s);
+    return !window_.empty();
 }
 
 void TTimerProcess::Keys(const std::string& keys)
 {
-    Xdotool("mousemove --window " + window_ + " 30 15");
-    Xdotool("windowfocus --sync " + window_);
-    Xdotool("key --delay 80 " + keys);
+    xdotool_.Run("mousemove --window " + window_ + " 30 15");
+    xdotool_.Focus(window_);
+    xdotool_.Keys(keys);
 }
 
 void TTimerProcess::KeysToFocused(const std::string& keys)
 {
-    Xdotool("key --delay 80 " + keys);
+    xdotool_.Keys(keys);
 }
 
 void TTimerProcess::Click(int x, int y)
 {
-    Xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    xdotool_.Click(window_, x, y);
 }
 
 std::vector<std::string> TTimerProcess::Windows() const
 {
-    std::istringstream found(Xdotool("search --onlyvisible --classname kelvo-timer"));
-    std::vector<std::string> windows;
-    for (std::string window; found >> window;)
-        windows.push_back(window);
-    return windows;
+    return xdotool_.Windows("kelvo-timer");
 }
 
 std::string TTimerProcess::ConfigBytes() const
@@ -109,7 +93,7 @@ std::string TTimerProcess::ConfigPath() const
 
 void TTimerProcess::RightClick()
 {
-    Xdotool("mousemove --window " + window_ + " 400 300 click 3");
+    xdotool_.Run("mousemove --window " + window_ + " 400 300 click 3");
 }
 
 void TTimerProcess::Signal(int signal)

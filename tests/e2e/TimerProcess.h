@@ -10,6 +10,7 @@
 
 #include "DiskAudioCapture.h"
 #include "ProgramFolder.h"
+#include "Xdotool.h"
 
 // The real kelvo-timer, run from a folder of its own (with its sounds, its
 // guardian and an optional config.ini) on a given X display. A fake
@@ -53,9 +54,8 @@ public:
     TRecording Sound();
 
 private:
-    std::string Xdotool(const std::string& arguments) const;
-
     std::string display_;
+    TXdotool xdotool_;
     TProgramFolder folder_;
     std::string window_;
     std::unique_ptr<TDiskAudioCapture> sound_;

@@ -81,16 +81,8 @@ protected:
 
     std::string WaitForDialog() const
     {
-        std::string dialog;
-        PollUntil(
-            [&] {
-                for (const std::string& window : timer->Windows())
-                    if (window != timer->Window() && !WindowName(desktop->Name(), window).empty())
-                        dialog = window;
-                return !dialog.empty();
-            },
-            20s);
-        return dialog;
+        return ::WaitForDialog(
+            desktop->Name(), [this] { return timer->Windows(); }, timer->Window(), 20s);
     }
 
     std::unique_ptr<TDesktop> desktop;

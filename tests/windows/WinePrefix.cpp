@@ -69,8 +69,9 @@ TWinePrefix::TWinePrefix(const std::string& display) : path_(KELVO_WINE_PREFIX)
                    "/d 'kernel32.SetThreadExecutionState' /f >/dev/null 2>&1");
     }
     // Kept running between the tests' starts of the program; it ends by
-    // itself a while after the last one.
-    RunCommand("env " + environment + "wineserver -p30");
+    // itself a while after the last one, so its output must not be the
+    // pipe RunCommand reads to its end.
+    RunCommand("env " + environment + "wineserver -p30 >/dev/null 2>&1");
 }
 
 std::vector<std::string> TWinePrefix::Environment() const

@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "Processes.h"
@@ -13,7 +12,7 @@ using namespace std::chrono_literals;
 
 TWineTimer::TWineTimer(const std::string& display, const std::optional<std::string>& config,
                        const TOptions& options)
-    : display_(display)
+    : display_(display), xdotool_(display)
 {
     const fs::path program = folder_ / "program";
     fs::copy(KELVO_WINDOWS_PACKAGE, program, fs::copy_options::recursive);
@@ -53,48 +52,33 @@ TWineTimer::~TWineTimer()
         Kill();
 }
 
-std::string TWineTimer::Xdotool(const std::string& arguments) const
-{
-    return RunCommand("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
-}
-
 bool TWineTimer::WaitForWindow()
 {
-    return PollUntil(
-        [this] {
-            const std::vector<std::string> windows = Windows();
-            if (!windows.empty())
-                window_ = windows.front();
-            return !windows.empty();
-        },
-        // The first start in a new prefix also takes in its fonts.
-        180s);
+    // The first start in a new prefix also takes in its fonts.
+    window_ = xdotool_.WaitForWindow("kelvo-timer.exe", 180s);
+    return !window_.empty();
 }
 
 void TWineTimer::Keys(const std::string& keys)
 {
-    Xdotool("windowfocus --sync " + window_);
-    Xdotool("key --delay 80 " + keys);
+    xdotool_.Focus(window_);
+    xdotool_.Keys(keys);
 }
 
 void TWineTimer::KeysToFocused(const std::string& keys)
 {
-    Xdotool("key --delay 80 " + keys);
+    xdotool_.Keys(keys);
 }
 
 void TWineTimer::Click(int x, int y)
 {
-    Xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    xdotool_.Click(window_, x, y);
 }
 
 std::vector<std::string> TWineTimer::Windows() const
 {
     // Wine names every window's class after the executable.
-    std::istringstream found(Xdotool("search --onlyvisible --classname kelvo-timer.exe"));
-    std::vector<std::string> windows;
-    for (std::string window; found >> window;)
-        windows.push_back(window);
-    return windows;
+    return xdotool_.Windows("kelvo-timer.exe");
 }
 
 std::string TWineTimer::ConfigBytes() const

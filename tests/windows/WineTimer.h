@@ -10,6 +10,7 @@
 
 #include "Files.h"
 #include "Recording.h"
+#include "Xdotool.h"
 
 // The packaged Windows program (the folder the zip unpacks to), copied to a
 // folder of its own with an optional config.ini and run under Wine on a
@@ -51,9 +52,8 @@ public:
     TRecording Sound();
 
 private:
-    std::string Xdotool(const std::string& arguments) const;
-
     std::string display_;
+    TXdotool xdotool_;
     TTempFolder folder_;
     std::string window_;
     // A plain file: the program holds its output open through a count, so
