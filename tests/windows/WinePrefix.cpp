@@ -68,10 +68,15 @@ TWinePrefix::TWinePrefix(const std::string& display) : path_(KELVO_WINE_PREFIX)
                    "wine reg add 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /t REG_SZ "
                    "/d 'kernel32.SetThreadExecutionState' /f >/dev/null 2>&1");
     }
-    // Kept running between the tests' starts of the program; it ends by
-    // itself a while after the last one, so its output must not be the
-    // pipe RunCommand reads to its end.
-    RunCommand("env " + environment + "wineserver -p30 >/dev/null 2>&1");
+}
+
+void TWinePrefix::EndEverything() const
+{
+    std::string environment;
+    for (const std::string& entry : Environment())
+        environment += Quoted(entry) + " ";
+    RunCommand("env " + environment + "wineserver -k >/dev/null 2>&1; env " + environment +
+               "wineserver -w >/dev/null 2>&1");
 }
 
 std::vector<std::string> TWinePrefix::Environment() const

@@ -4,7 +4,7 @@
 #include <vector>
 
 // A Wine prefix of the tests' own, dressed as a Chinese Windows (ANSI code
-// page 936), with a persistent wineserver so that each start is quick.
+// page 936).
 class TWinePrefix {
 public:
     // Empty when Wine can run here, else the reason it cannot.
@@ -17,6 +17,10 @@ public:
     // NAME=value entries that run a program in this prefix.
     std::vector<std::string> Environment() const;
     const std::string& Path() const { return path_; }
+    // Ends every Windows process of the prefix and its server: Wine's
+    // desktop process stays on the X display it started on, and the next
+    // test has another.
+    void EndEverything() const;
     // A Linux path as the Windows program names it (Z:\…).
     static std::string WindowsPath(const std::string& path);
 

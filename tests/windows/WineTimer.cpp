@@ -50,6 +50,7 @@ TWineTimer::~TWineTimer()
 {
     if (pid_ != 0)
         Kill();
+    TWinePrefix::Shared(display_).EndEverything();
 }
 
 bool TWineTimer::WaitForWindow()
