@@ -1,9 +1,9 @@
 #include "Accessibility.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 
 #include "Processes.h"
@@ -28,9 +28,9 @@ struct TNode {
 // The first quoted text gdbus printed, '…' or "…".
 std::string Quoted(const std::string& printed)
 {
-    static const std::regex quoted(R"(['"](.*)['"])");
-    std::smatch match;
-    return std::regex_search(printed, match, quoted) ? match[1].str() : std::string();
+    static const QRegularExpression quoted(QStringLiteral(R"(['"](.*)['"])"));
+    const QRegularExpressionMatch match = quoted.match(QString::fromStdString(printed));
+    return match.hasMatch() ? match.captured(1).toStdString() : std::string();
 }
 
 class TReader {
@@ -39,12 +39,13 @@ public:
 
     std::vector<TNode> Children(const TNode& node) const
     {
-        static const std::regex child(R"(\('([^']+)', (?:objectpath )?'([^']+)'\))");
-        const std::string printed = Call(node, "org.a11y.atspi.Accessible.GetChildren");
+        static const QRegularExpression child(QStringLiteral(R"(\('([^']+)', (?:objectpath )?'([^']+)'\))"));
+        const QString printed = QString::fromStdString(Call(node, "org.a11y.atspi.Accessible.GetChildren"));
         std::vector<TNode> children;
-        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), child); it != std::sregex_iterator();
-             ++it)
-            children.push_back({(*it)[1].str(), (*it)[2].str()});
+        for (QRegularExpressionMatchIterator it = child.globalMatch(printed); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            children.push_back({match.captured(1).toStdString(), match.captured(2).toStdString()});
+        }
         return children;
     }
 
@@ -55,10 +56,10 @@ public:
 
     int Role(const TNode& node) const
     {
-        static const std::regex role(R"(uint32 (\d+))");
-        const std::string printed = Call(node, "org.a11y.atspi.Accessible.GetRole");
-        std::smatch match;
-        return std::regex_search(printed, match, role) ? std::stoi(match[1].str()) : -1;
+        static const QRegularExpression role(QStringLiteral(R"(uint32 (\d+))"));
+        const QRegularExpressionMatch match =
+            role.match(QString::fromStdString(Call(node, "org.a11y.atspi.Accessible.GetRole")));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
     void CollectButtons(const TNode& node, int levels, std::vector<std::string>& names) const
