@@ -42,6 +42,11 @@ TRawClient::TRawClient(quint16 port, int receiveBuffer) : fd_(socket(AF_INET, SO
 {
     if (receiveBuffer > 0)
         setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    // A fixed send buffer: what counts as sent is then what the server let
+    // in, not what this machine's kernel would queue on our side (up to
+    // tcp_wmem's 4 MiB, left growing).
+    const int sendBuffer = 64 * 1024;
+    setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     const timeval timeout{5, 0};
     setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
