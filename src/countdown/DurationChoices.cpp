@@ -25,20 +25,41 @@ TDurationApply::TDurationApply(TCountdown& countdown, TSettingsStore* settings, 
 {
 }
 
+const TDurationChoice* FindDurationChoice(const std::string& text)
+{
+    for (const TDurationChoice& choice : DurationChoices())
+        if (choice.text == text)
+            return &choice;
+    return nullptr;
+}
+
 void TDurationApply::Apply(const std::string& selectedText)
 {
-    for (const TDurationChoice& choice : DurationChoices()) {
-        if (choice.text != selectedText)
-            continue;
-        if (choice.seconds) {
-            countdown_.SetRemaining(*choice.seconds);
-        } else {
-            std::string typed = host_.InputBox(CustomCaption, CustomPrompt, "");
-            if (typed.empty())
-                typed = CustomFallback;
-            countdown_.SetRemaining(ParseInteger(typed));
-        }
+    // A text that is none of the list's keeps the seconds there were.
+    if (const TDurationChoice* choice = FindDurationChoice(selectedText)) {
+        if (choice->seconds)
+            countdown_.SetRemaining(*choice->seconds);
+        else
+            SetCustom(host_.InputBox(CustomCaption, CustomPrompt, ""));
     }
+    RememberAndStart();
+}
+
+void TDurationApply::ApplyCustom(const std::string& typedSeconds)
+{
+    SetCustom(typedSeconds);
+    RememberAndStart();
+}
+
+void TDurationApply::SetCustom(std::string typedSeconds)
+{
+    if (typedSeconds.empty())
+        typedSeconds = CustomFallback;
+    countdown_.SetRemaining(ParseInteger(typedSeconds));
+}
+
+void TDurationApply::RememberAndStart()
+{
     const std::string duration = std::to_string(countdown_.Remaining());
     countdown_.SetDurationText(duration);
     if (settings_)

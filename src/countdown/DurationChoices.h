@@ -16,6 +16,8 @@ struct TDurationChoice {
 
 // The duration list, in the order the options panel shows it.
 const std::vector<TDurationChoice>& DurationChoices();
+// The entry with that text, or nullptr.
+const TDurationChoice* FindDurationChoice(const std::string& text);
 
 // What applying a duration needs from the window.
 class TDurationHost {
@@ -34,8 +36,14 @@ class TDurationApply {
 public:
     TDurationApply(TCountdown& countdown, TSettingsStore* settings, TDurationHost& host);
     void Apply(const std::string& selectedText);
+    // The custom entry with its seconds already typed (the remote control's
+    // way): the same rule as typing them into the entry's dialog.
+    void ApplyCustom(const std::string& typedSeconds);
 
 private:
+    void SetCustom(std::string typedSeconds);
+    void RememberAndStart();
+
     TCountdown& countdown_;
     TSettingsStore* settings_;
     TDurationHost& host_;

@@ -144,8 +144,6 @@ bool TForm1::AlwaysSound()
 
 std::string TForm1::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
 {
-    if (typedSeconds_)
-        return *typedSeconds_;
     return services_.dialogs.InputBox(caption, prompt, initial);
 }
 

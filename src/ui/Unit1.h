@@ -147,7 +147,6 @@ private:
     TAnchorLayout anchors_{DesignedClientSize};
     bool closed_ = false;
     // A remote custom duration answers the seconds box with this.
-    std::optional<std::string> typedSeconds_;
     std::function<void()> shownWatcher_;
     std::function<void()> remoteItem_;
     // Free until the window is first shown maximized: then the program, not

@@ -9,19 +9,6 @@
 #include "countdown/DurationChoices.h"
 #include "ui/Unit1.h"
 
-namespace {
-
-const std::string& CustomChoice()
-{
-    for (const TDurationChoice& choice : DurationChoices())
-        if (!choice.seconds)
-            return choice.text;
-    static const std::string none;
-    return none;
-}
-
-}
-
 std::string TForm1::Start()
 {
     return RunReturningErrorText([this] { countdown_->Start(); });
@@ -39,10 +26,7 @@ std::string TForm1::ApplyChoice(const std::string& choice)
 
 std::string TForm1::ApplySeconds(const std::string& seconds)
 {
-    typedSeconds_ = seconds;
-    std::string error = ApplyChoice(CustomChoice());
-    typedSeconds_.reset();
-    return error;
+    return RunReturningErrorText([this, &seconds] { apply_->ApplyCustom(seconds); });
 }
 
 std::string TForm1::SetTitle(const std::string& title)

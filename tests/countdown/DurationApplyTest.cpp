@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "ManualClock.h"
 #include "RecordingView.h"
@@ -91,6 +92,39 @@ TEST_F(DurationApply, ACustomTextThatIsNoNumberStoresNothingAndKeepsThePanel)
     EXPECT_EQ(config.Read("time"), "<missing>");
     EXPECT_EQ(host.hidden, 0);
     EXPECT_FALSE(view.ticking);
+}
+
+// The remote control types the seconds itself; what follows must be what
+// the dialog's answer would have done, error included.
+TEST(DurationApplyCustom, SecondsTypedAheadGoWhereTheDialogsAnswerGoes)
+{
+    for (const char* typed : {"90", "", " 15", "-5", "0", "五分钟", "99999999999"}) {
+        struct TRun {
+            TTempConfig config{"[main]\r\ntime=42\r\n"};
+            TRecordingView view;
+            TManualClock clock;
+            TCountdown countdown{view, config.Store(), clock};
+            TScriptedHost host;
+            TDurationApply apply{countdown, config.Store(), host};
+            std::string error;
+        } viaDialog, typedAhead;
+        viaDialog.host.answers = {typed};
+        const auto run = [](TRun& r, const std::function<void()>& apply) {
+            try {
+                apply();
+            } catch (const EConvertError& e) {
+                r.error = e.what();
+            }
+        };
+        run(viaDialog, [&] { viaDialog.apply.Apply("自定义时间"); });
+        run(typedAhead, [&] { typedAhead.apply.ApplyCustom(typed); });
+        EXPECT_TRUE(typedAhead.host.asked.empty()) << typed;
+        EXPECT_EQ(typedAhead.error, viaDialog.error) << typed;
+        EXPECT_EQ(typedAhead.countdown.Remaining(), viaDialog.countdown.Remaining()) << typed;
+        EXPECT_EQ(typedAhead.config.Read("time"), viaDialog.config.Read("time")) << typed;
+        EXPECT_EQ(typedAhead.host.hidden, viaDialog.host.hidden) << typed;
+        EXPECT_EQ(typedAhead.view.ticking, viaDialog.view.ticking) << typed;
+    }
 }
 
 TEST_F(DurationApply, ANegativeCustomDurationIsStoredAndReopensTheOptions)
