@@ -1,6 +1,7 @@
 // The one place that chooses a display backend and its restore guard.
 // KELVO_DISPLAY=null forces the null display (tests on a live X server);
 // KELVO_DISPLAY=x11 takes X11 even where the session says Wayland.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,15 +18,21 @@
 
 namespace {
 
-bool EnvironmentIs(const char* name, const char* value)
-{
-    const char* set = std::getenv(name);
-    return set && std::strcmp(set, value) == 0;
-}
+enum class TOverride { None, Null, X11 };
 
-bool NullDisplayForced()
+// An unknown value is said once per call, so a typo is not taken for a
+// setting that works.
+TOverride DisplayOverride()
 {
-    return EnvironmentIs("KELVO_DISPLAY", "null");
+    const char* value = std::getenv("KELVO_DISPLAY");
+    if (!value || !*value)
+        return TOverride::None;
+    if (std::strcmp(value, "null") == 0)
+        return TOverride::Null;
+    if (std::strcmp(value, "x11") == 0)
+        return TOverride::X11;
+    std::fprintf(stderr, "kelvo-timer: KELVO_DISPLAY=%s is neither null nor x11; ignored\n", value);
+    return TOverride::None;
 }
 
 #ifndef _WIN32
@@ -33,7 +40,8 @@ bool NullDisplayForced()
 bool WaylandSession()
 {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (wayland && *wayland) || EnvironmentIs("XDG_SESSION_TYPE", "wayland");
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return (wayland && *wayland) || (session && std::strcmp(session, "wayland") == 0);
 }
 #endif
 
@@ -41,12 +49,13 @@ bool WaylandSession()
 
 std::unique_ptr<TDisplay> OpenSessionDisplay()
 {
-    if (NullDisplayForced())
+    const TOverride forced = DisplayOverride();
+    if (forced == TOverride::Null)
         return nullptr;
 #ifdef _WIN32
     return OpenWin32Display();
 #else
-    if (WaylandSession() && !EnvironmentIs("KELVO_DISPLAY", "x11"))
+    if (WaylandSession() && forced != TOverride::X11)
         return nullptr;
     return OpenX11Display();
 #endif

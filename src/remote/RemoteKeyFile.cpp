@@ -8,7 +8,6 @@
 
 #include "remote/PrivateFiles.h"
 #include "remote/RemoteKey.h"
-#include "settings/SettingsStore.h"
 
 namespace {
 // A key and a line end, with room for blanks an editor may add.
@@ -44,5 +43,5 @@ void KeepRemoteKey(const QString& path, const std::string& key)
                       file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
                       file.commit();
     if (!kept)
-        throw ESettingsWriteError(QDir::toNativeSeparators(path).toStdString());
+        throw ERemoteKeyWriteError(QDir::toNativeSeparators(path).toStdString());
 }

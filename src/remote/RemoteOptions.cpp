@@ -54,7 +54,7 @@ void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& k
         return;
     try {
         KeepRemoteKey(keyPath, options.key);
-    } catch (const ESettingsWriteError& error) {
+    } catch (const ERemoteKeyWriteError& error) {
         options.problems.push_back(std::string(error.what()) + ": the control key lasts for this run only");
     }
 }

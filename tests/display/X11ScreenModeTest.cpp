@@ -111,11 +111,14 @@ TEST_F(X11ScreenMode, DisplayOverrideDecidesOverTheSession)
         const char* override;
         const char* waylandDisplay;
         bool switches;
+        const char* said;
     };
     const TCase cases[] = {
-        {"null on X11", "null", nullptr, false},
-        {"x11 under Wayland", "x11", "wayland-0", true},
-        {"unknown value", "bogus", nullptr, true},
+        {"null on X11", "null", nullptr, false, ""},
+        {"x11 under Wayland", "x11", "wayland-0", true, ""},
+        {"unknown value", "bogus", nullptr, true, "kelvo-timer: KELVO_DISPLAY=bogus is neither null nor x11; ignored\n"},
+        {"unknown value under Wayland", "X11", "wayland-0", false,
+         "kelvo-timer: KELVO_DISPLAY=X11 is neither null nor x11; ignored\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +126,9 @@ TEST_F(X11ScreenMode, DisplayOverrideDecidesOverTheSession)
         setenv("KELVO_DISPLAY", c.override, 1);
         if (c.waylandDisplay)
             setenv("WAYLAND_DISPLAY", c.waylandDisplay, 1);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(OpenSessionDisplay() != nullptr, c.switches);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         const auto display = CreateDisplay();
         TNullRestoreGuard noGuard;
         TScreenModeSwitcher switcher(*display, noGuard);
