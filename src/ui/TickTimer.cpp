@@ -6,7 +6,10 @@ namespace {
 constexpr std::chrono::seconds Period{1};
 }
 
-TTickTimer::TTickTimer(QObject* parent) : QObject(parent), alarm_(CreateDeadlineAlarm(this, [this] { Ring(); })) {}
+TTickTimer::TTickTimer(QObject* parent, const TClock& clock, const TAlarmMaker& makeAlarm)
+    : QObject(parent), clock_(clock), alarm_((makeAlarm ? makeAlarm : CreateDeadlineAlarm)(this, [this] { Ring(); }))
+{
+}
 
 TTickTimer::~TTickTimer() = default;
 
@@ -15,7 +18,7 @@ void TTickTimer::start()
     if (active_)
         return;
     active_ = true;
-    start_ = BootClock().Now();
+    start_ = clock_.Now();
     next_ = start_ + Period;
     alarm_->ArmAt(next_);
 }
@@ -30,7 +33,7 @@ void TTickTimer::Ring()
 {
     if (!active_)
         return;
-    const TClock::Instant now = BootClock().Now();
+    const TClock::Instant now = clock_.Now();
     if (now < next_) {
         alarm_->ArmAt(next_); // a coarse alarm rang early
         return;

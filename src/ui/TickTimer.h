@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "countdown/Clock.h"
@@ -14,7 +15,11 @@ class TTickTimer : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTickTimer(QObject* parent);
+    using TAlarmMaker =
+        std::function<std::unique_ptr<TDeadlineAlarm>(QObject* parent, std::function<void()> onAlarm)>;
+
+    // The clock and the alarm are the boot clock's unless a test scripts them.
+    explicit TTickTimer(QObject* parent, const TClock& clock = BootClock(), const TAlarmMaker& makeAlarm = {});
     ~TTickTimer() override;
 
     // Starts the seconds from now; a running timer keeps its phase.
@@ -28,6 +33,7 @@ signals:
 private:
     void Ring();
 
+    const TClock& clock_;
     std::unique_ptr<TDeadlineAlarm> alarm_;
     bool active_ = false;
     TClock::Instant start_{};

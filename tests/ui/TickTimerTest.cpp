@@ -1,14 +1,83 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "ManualClock.h"
+#include "ui/DeadlineAlarm.h"
 #include "ui/TickTimer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// An alarm the test rings by hand, at whatever the clock says then.
+class TScriptedAlarm : public TDeadlineAlarm {
+public:
+    explicit TScriptedAlarm(std::function<void()> ring) : ring_(std::move(ring)) {}
+    void ArmAt(TClock::Instant instant) override { armed = instant; }
+    void Disarm() override { armed.reset(); }
+    void Ring() { ring_(); }
+
+    std::optional<TClock::Instant> armed;
+
+private:
+    std::function<void()> ring_;
+};
+
+// The tick rule on a clock the test moves: when each tick fires and what
+// the next alarm is aimed at, with no waiting.
+TEST(TickTimer, FiresOnTheWholeSecondsFromItsStart)
+{
+    TManualClock clock;
+    TScriptedAlarm* alarm = nullptr;
+    TTickTimer timer(nullptr, clock, [&alarm](QObject*, std::function<void()> ring) {
+        auto made = std::make_unique<TScriptedAlarm>(std::move(ring));
+        alarm = made.get();
+        return made;
+    });
+    int fired = 0;
+    QObject::connect(&timer, &TTickTimer::timeout, [&fired] { ++fired; });
+    const TClock::Instant start = clock.Now();
+    timer.start();
+
+    const struct {
+        const char* what;
+        TClock::Instant advance; // before the alarm rings
+        int fired;
+        TClock::Instant next; // armed, from the start
+        bool restart = false;
+    } steps[] = {
+        {"on time", 1s, 1, 2s},
+        {"a coarse alarm ringing early", 900ms, 1, 2s},
+        {"late, with no second missed", 400ms, 2, 3s},
+        {"a start while running keeps the phase", 0ms, 2, 3s, true},
+        {"after a stall past two seconds: once", 2700ms, 3, 6s},
+        {"then on the old phase", 1s, 4, 7s},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        clock.Advance(step.advance);
+        if (step.restart)
+            timer.start();
+        else
+            alarm->Ring();
+        EXPECT_EQ(fired, step.fired);
+        ASSERT_TRUE(alarm->armed);
+        EXPECT_EQ(*alarm->armed - start, step.next);
+    }
+    timer.stop();
+    EXPECT_FALSE(alarm->armed);
+    alarm->Ring(); // one already on its way
+    EXPECT_EQ(fired, 4);
+
+    clock.Advance(300ms);
+    timer.start(); // stopped: a new phase
+    EXPECT_EQ(*alarm->armed - start, 7300ms);
+}
 
 // The window's tick timer on the real boot clock, with a loop that stands
 // still for a while, as it does behind a slow fsync.
