@@ -7,7 +7,8 @@ constexpr std::chrono::seconds Period{1};
 }
 
 TTickTimer::TTickTimer(QObject* parent, const TClock& clock, const TAlarmMaker& makeAlarm)
-    : QObject(parent), clock_(clock), alarm_((makeAlarm ? makeAlarm : CreateDeadlineAlarm)(this, [this] { Ring(); }))
+    : QObject(parent), clock_(clock),
+      alarm_((makeAlarm ? makeAlarm : CreateDeadlineAlarm)(this, [this] { Ring(); }))
 {
 }
 

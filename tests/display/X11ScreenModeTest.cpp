@@ -116,7 +116,8 @@ TEST_F(X11ScreenMode, DisplayOverrideDecidesOverTheSession)
     const TCase cases[] = {
         {"null on X11", "null", nullptr, false, ""},
         {"x11 under Wayland", "x11", "wayland-0", true, ""},
-        {"unknown value", "bogus", nullptr, true, "kelvo-timer: KELVO_DISPLAY=bogus is neither null nor x11; ignored\n"},
+        {"unknown value", "bogus", nullptr, true,
+         "kelvo-timer: KELVO_DISPLAY=bogus is neither null nor x11; ignored\n"},
         {"unknown value under Wayland", "X11", "wayland-0", false,
          "kelvo-timer: KELVO_DISPLAY=X11 is neither null nor x11; ignored\n"},
     };
