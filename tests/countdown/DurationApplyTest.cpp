@@ -33,13 +33,19 @@ public:
     void HideOptions() override { ++hidden; }
 };
 
-struct DurationApply : ::testing::Test {
-    TTempConfig config{"[main]\r\ntitle=T\r\n"};
+// A count with its config.ini and the dialog's script, ready to apply.
+struct TApplyRig {
+    explicit TApplyRig(const char* ini) : config(ini) {}
+    TTempConfig config;
     TRecordingView view;
     TManualClock clock;
     TCountdown countdown{view, config.Store(), clock};
     TScriptedHost host;
     TDurationApply apply{countdown, config.Store(), host};
+};
+
+struct DurationApply : ::testing::Test, TApplyRig {
+    DurationApply() : TApplyRig("[main]\r\ntitle=T\r\n") {}
 };
 
 TEST_F(DurationApply, EveryPresetIsStoredAndStarted)
@@ -99,13 +105,8 @@ TEST_F(DurationApply, ACustomTextThatIsNoNumberStoresNothingAndKeepsThePanel)
 TEST(DurationApplyCustom, SecondsTypedAheadGoWhereTheDialogsAnswerGoes)
 {
     for (const char* typed : {"90", "", " 15", "-5", "0", "五分钟", "99999999999"}) {
-        struct TRun {
-            TTempConfig config{"[main]\r\ntime=42\r\n"};
-            TRecordingView view;
-            TManualClock clock;
-            TCountdown countdown{view, config.Store(), clock};
-            TScriptedHost host;
-            TDurationApply apply{countdown, config.Store(), host};
+        struct TRun : TApplyRig {
+            TRun() : TApplyRig("[main]\r\ntime=42\r\n") {}
             std::string error;
         } viaDialog, typedAhead;
         viaDialog.host.answers = {typed};
