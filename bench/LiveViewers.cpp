@@ -39,6 +39,14 @@ struct TViewer {
     bool open = true;
 };
 
+// When the first and the last viewer to see a digits text had it, and how
+// many did.
+struct TArrival {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    int viewers = 0;
+};
+
 // The payloads of the whole frames at the front of `bytes` (the server's
 // frames are not masked); a close frame closes the viewer.
 std::vector<QByteArray> TakeFrames(TViewer& viewer)
@@ -135,8 +143,7 @@ int RunLiveViewers(quint16 port, int count)
     epoll_ctl(poll, EPOLL_CTL_ADD, STDIN_FILENO, &input);
 
     std::vector<TViewer> viewers(static_cast<std::size_t>(count));
-    // Per digits text: when the last viewer to see it first had it, and how many did.
-    std::map<std::string, std::pair<std::int64_t, int>> arrivals;
+    std::map<std::string, TArrival> arrivals;
     int greeted = 0;
     const auto receive = [&](TViewer& viewer, std::int64_t at) {
         for (const QByteArray& text : TakeFrames(viewer)) {
@@ -149,9 +156,10 @@ int RunLiveViewers(quint16 port, int count)
             // The clock may change while the digits stay: the first arrival counts.
             if (!viewer.seen.insert(digits).second)
                 continue;
-            auto& [last, viewersWithIt] = arrivals[digits];
-            last = std::max(last, at);
-            ++viewersWithIt;
+            TArrival& arrival = arrivals[digits];
+            arrival.first = arrival.viewers == 0 ? at : std::min(arrival.first, at);
+            arrival.last = std::max(arrival.last, at);
+            ++arrival.viewers;
         }
     };
     for (int i = 0; i < count; ++i) {
@@ -208,7 +216,8 @@ int RunLiveViewers(quint16 port, int count)
     }
     std::printf("open %d\n", open);
     for (const auto& [digits, arrival] : arrivals)
-        std::printf("%s %lld %d\n", digits.c_str(), static_cast<long long>(arrival.first), arrival.second);
+        std::printf("%s %lld %lld %d\n", digits.c_str(), static_cast<long long>(arrival.first),
+                    static_cast<long long>(arrival.last), arrival.viewers);
     close(poll);
     return EXIT_SUCCESS;
 }

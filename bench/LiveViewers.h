@@ -8,8 +8,10 @@
 // the server every 20 s as the page does. Lines on stdout:
 //   "ready <n>"                 once every viewer has its first state,
 //   "open <n>"                  when stdin closes, the viewers still connected,
-//   "<digits> <ns> <viewers>"   per digits text: when the last viewer to see
-//                               it had it (steady clock), and how many did.
+//   "<digits> <first ns> <last ns> <viewers>"
+//                               per digits text: when the first and the last
+//                               viewer to see it had it (steady clock), and
+//                               how many did.
 int RunLiveViewers(quint16 port, int viewers);
 
 // The loopback address viewer `index` connects from: 127.0.1.1 onwards.

@@ -102,8 +102,9 @@ struct TRun {
     double cpuMs = 0;
     long residentGrowthKiB = 0;
     // Tick handler's end to the last viewer's receipt, for the ticks that
-    // reached every viewer.
+    // reached every viewer; and to the first viewer's.
     std::vector<double> delivery;
+    std::vector<double> firstDelivery;
     int viewersOpen = 0;
     int attackRounds = 0;
 };
@@ -113,20 +114,27 @@ void ReadDeliveries(QProcess& audience, const std::vector<TTick>& ticks, int vie
 {
     audience.closeWriteChannel();
     audience.waitForFinished(GiveUpAfterMilliseconds);
-    std::map<QString, std::pair<std::int64_t, int>> arrival;
+    struct TArrival {
+        std::int64_t first;
+        std::int64_t last;
+        int viewers;
+    };
+    std::map<QString, TArrival> arrival;
     for (const QByteArray& line : audience.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() == 2 && fields[0] == "open")
             run.viewersOpen = fields[1].toInt();
-        else if (fields.size() == 3)
-            arrival[QString::fromUtf8(fields[0])] = {fields[1].toLongLong(), fields[2].toInt()};
+        else if (fields.size() == 4)
+            arrival[QString::fromUtf8(fields[0])] = {fields[1].toLongLong(), fields[2].toLongLong(),
+                                                     fields[3].toInt()};
     }
     for (const TTick& tick : ticks) {
         const auto found = arrival.find(tick.shown);
-        if (found == arrival.end() || found->second.second < viewers)
+        if (found == arrival.end() || found->second.viewers < viewers)
             continue;
         const auto entry = std::chrono::duration_cast<std::chrono::nanoseconds>(tick.entry.time_since_epoch());
-        run.delivery.push_back(static_cast<double>(found->second.first - entry.count()) / 1e6);
+        run.delivery.push_back(static_cast<double>(found->second.last - entry.count()) / 1e6);
+        run.firstDelivery.push_back(static_cast<double>(found->second.first - entry.count()) / 1e6);
     }
     if (run.delivery.size() != ticks.size())
         std::fprintf(stderr, "remote bench: %zu of %zu ticks reached every viewer\n", run.delivery.size(),
@@ -220,7 +228,7 @@ int CompareViewers(const std::string& config, int seconds, int rounds, const std
     for (const int viewers : counts)
         std::printf(" %d", viewers);
     std::printf("\n%7s%s %8s %6s%s\n", "viewers", TickColumns, "cpu ms", "open", PushColumns);
-    std::map<int, std::vector<double>> medians, p99s, delivery;
+    std::map<int, std::vector<double>> medians, p99s, delivery, firstDelivery;
     bool clean = true;
     for (int round = 0; round < rounds; ++round) {
         for (const int viewers : counts) {
@@ -234,15 +242,20 @@ int CompareViewers(const std::string& config, int seconds, int rounds, const std
             medians[viewers].push_back(run.report.lateness.median);
             p99s[viewers].push_back(run.report.lateness.p99);
             delivery[viewers].insert(delivery[viewers].end(), run.delivery.begin(), run.delivery.end());
+            firstDelivery[viewers].insert(firstDelivery[viewers].end(), run.firstDelivery.begin(),
+                                          run.firstDelivery.end());
             clean = clean && run.report.skipped == 0 && run.report.doubled == 0 &&
                     run.delivery.size() == (viewers > 0 ? static_cast<std::size_t>(run.report.ticks) : 0);
         }
     }
-    std::printf("all rounds (tick median and p99: median of the rounds; pushes: every tick of every round)\n");
+    std::printf("all rounds (tick median and p99: median of the rounds; pushes to the last viewer: every tick of "
+                "every round; first viewer: its median)\n");
     for (const int viewers : counts) {
         std::printf("%7d  median %.3f ms  p99 %.3f ms ", viewers, Percentile(medians[viewers], 0.5),
                     Percentile(p99s[viewers], 0.5));
         PrintPushes(delivery[viewers]);
+        if (!firstDelivery[viewers].empty())
+            std::printf("  first viewer %.2f ms", Percentile(firstDelivery[viewers], 0.5));
         std::printf("\n");
     }
     const int most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
