@@ -248,11 +248,12 @@ int CompareViewers(const std::string& config, int seconds, int rounds, const std
                     run.delivery.size() == (viewers > 0 ? static_cast<std::size_t>(run.report.ticks) : 0);
         }
     }
-    std::printf("all rounds (tick median and p99: median of the rounds; pushes to the last viewer: every tick of "
+    std::printf("all rounds (tick median: median of the rounds, p99: the worst round; pushes to the last viewer: "
+                "every tick of "
                 "every round; first viewer: its median)\n");
     for (const int viewers : counts) {
         std::printf("%7d  median %.3f ms  p99 %.3f ms ", viewers, Percentile(medians[viewers], 0.5),
-                    Percentile(p99s[viewers], 0.5));
+                    Percentile(p99s[viewers], 1.0));
         PrintPushes(delivery[viewers]);
         if (!firstDelivery[viewers].empty())
             std::printf("  first viewer %.2f ms", Percentile(firstDelivery[viewers], 0.5));
