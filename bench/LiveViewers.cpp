@@ -39,14 +39,6 @@ struct TViewer {
     bool open = true;
 };
 
-// When the first and the last viewer to see a digits text had it, and how
-// many did.
-struct TArrival {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    int viewers = 0;
-};
-
 // The payloads of the whole frames at the front of `bytes` (the server's
 // frames are not masked); a close frame closes the viewer.
 std::vector<QByteArray> TakeFrames(TViewer& viewer)

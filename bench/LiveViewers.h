@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <cstdint>
 
 // Viewers of /live as the page is one: each from a loopback address of its
 // own (one machine per classroom, so no per-address cap applies), greeting
@@ -13,6 +14,14 @@
 //                               viewer to see it had it (steady clock), and
 //                               how many did.
 int RunLiveViewers(quint16 port, int viewers);
+
+// When the first and the last viewer to see a digits text had it, and how
+// many did.
+struct TArrival {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    int viewers = 0;
+};
 
 // The loopback address viewer `index` connects from: 127.0.1.1 onwards.
 quint32 ViewerAddress(int index);

@@ -109,16 +109,11 @@ struct TRun {
     int attackRounds = 0;
 };
 
-// Every viewer's "digits ns viewers" line after stdin closed.
+// What the viewers saw, once their stdin closed.
 void ReadDeliveries(QProcess& audience, const std::vector<TTick>& ticks, int viewers, TRun& run)
 {
     audience.closeWriteChannel();
     audience.waitForFinished(GiveUpAfterMilliseconds);
-    struct TArrival {
-        std::int64_t first;
-        std::int64_t last;
-        int viewers;
-    };
     std::map<QString, TArrival> arrival;
     for (const QByteArray& line : audience.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
