@@ -31,7 +31,6 @@
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "countdown/Countdown.h"
-#include "remote/RemoteHost.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
 #include "ui/Unit1.h"
@@ -117,11 +116,10 @@ TRun CountOnce(const std::string& configPath, int seconds, int viewers, const QS
 {
     TBenchWindow window(configPath);
     TForm1& form = window.Form();
-    auto server = std::make_unique<TRemoteHost>(form, Key);
-    if (!server->Listen(QHostAddress::LocalHost, 0).empty())
+    TRemoteLink link(form, Key);
+    const quint16 port = link.Port();
+    if (port == 0)
         std::exit(EXIT_FAILURE);
-    const quint16 port = server->Port();
-    TRemoteLink link(form, std::move(server));
 
     QProcess audience;
     if (viewers > 0) {

@@ -110,7 +110,8 @@ std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key
     for (const std::string& viewer : RemoteViewerUrls(port)) {
         lines.push_back("viewer:  " + viewer);
         lines.push_back("control: " + viewer);
-        lines.back().append("control?key=").append(key);
+        // After "#": a browser never sends it, so no log or proxy sees it.
+        lines.back().append("control#key=").append(key);
     }
     return lines;
 }
