@@ -61,8 +61,9 @@ bool TDeviceKeys::IsPaired(const QHostAddress& address) const
 
 std::string TDeviceKeys::Nonce(const QHostAddress& from)
 {
-    nonces_.erase(std::remove_if(nonces_.begin(), nonces_.end(), [](const TNonce& n) { return n.expires.hasExpired(); }),
-                  nonces_.end());
+    nonces_.erase(
+        std::remove_if(nonces_.begin(), nonces_.end(), [](const TNonce& n) { return n.expires.hasExpired(); }),
+        nonces_.end());
     const auto mine = [&](const TNonce& n) { return n.from.isEqual(from); };
     if (static_cast<std::size_t>(std::count_if(nonces_.begin(), nonces_.end(), mine)) >= NoncesPerAddress)
         nonces_.erase(std::find_if(nonces_.begin(), nonces_.end(), mine));

@@ -252,7 +252,8 @@ THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socke
     if (request.path == NoncePath) {
         if (request.method != "GET")
             return Status(405, "Allow: GET\r\n");
-        return Private(200, {{QStringLiteral("nonce"), QString::fromStdString(keys_.Nonce(socket.peerAddress()))}});
+        return Private(200,
+                       {{QStringLiteral("nonce"), QString::fromStdString(keys_.Nonce(socket.peerAddress()))}});
     }
     if (request.path == PairPath) {
         if (request.method == "POST")

@@ -7,8 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkInterface>
 #include <QMessageAuthenticationCode>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -27,9 +27,9 @@
 #include "Files.h"
 #include "HeadlessChromium.h"
 #include "Pixels.h"
-#include "Xdotool.h"
 #include "Processes.h"
 #include "TimerProcess.h"
+#include "Xdotool.h"
 #include "Xvfb.h"
 
 namespace {
@@ -141,9 +141,8 @@ QRect PromptArea(const QImage& shot)
             right = x;
         }
         const int inRow = right - left;
-        if (left >= 0 && inRow > 100 && Share(shot, QRect(left, y, inRow, 1), [](QRgb pixel) {
-                return pixel == PromptBackground;
-            }) > 0.3)
+        if (left >= 0 && inRow > 100 &&
+            Share(shot, QRect(left, y, inRow, 1), [](QRgb pixel) { return pixel == PromptBackground; }) > 0.3)
             area = area.united(QRect(left, y, inRow + 1, 1));
     }
     return area;
@@ -286,12 +285,18 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     const int control = viewer;
     ASSERT_TRUE(PollUntil(
         [&] {
-            return chromium.Evaluate(control, QStringLiteral("location.pathname + !!document.getElementById('start')"))
+            return chromium
+                       .Evaluate(control, QStringLiteral("location.pathname + !!document.getElementById('start')"))
                        .toString() == QStringLiteral("/controltrue");
         },
-        10s)) << chromium.Evaluate(control, QStringLiteral("location.href + ' ' + (document.getElementById('pairStatus')?.textContent ?? '') + ' ' + (document.getElementById('error')?.textContent ?? '')")).toString().toStdString();
+        10s))
+        << "the page says: "
+        << chromium.Evaluate(control, QStringLiteral("document.getElementById('pairStatus')?.textContent"))
+               .toString()
+               .toStdString();
     // What the phone keeps is its own token, never the key.
-    const QString kept = chromium.Evaluate(control, QStringLiteral("localStorage.getItem('kelvo-device')")).toString();
+    const QString kept =
+        chromium.Evaluate(control, QStringLiteral("localStorage.getItem('kelvo-device')")).toString();
     EXPECT_TRUE(kept.contains(QStringLiteral("\"token\""))) << kept.toStdString();
     EXPECT_FALSE(kept.contains(QString::fromStdString(key)));
     const std::size_t idle = DigitsPicture(server.Name());
@@ -338,7 +343,8 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
         [&] { return chromium.Evaluate(script, QStringLiteral("!!document.getElementById('start')")).toBool(); },
         10s));
     chromium.Evaluate(script, QStringLiteral("document.getElementById('start').click()"));
-    EXPECT_TRUE(PollUntil([&] { return shown("digits") == QStringLiteral("59"); }, 5s)) << shown("digits").toStdString();
+    EXPECT_TRUE(PollUntil([&] { return shown("digits") == QStringLiteral("59"); }, 5s))
+        << shown("digits").toStdString();
 }
 
 // The program's resident memory, from /proc.
@@ -454,8 +460,8 @@ QJsonObject AskFrom(const char* address, quint16 port, const QByteArray& head, c
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000))
         return {};
-    socket.write(head + "\r\nHost: timer\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\n\r\n" + body);
+    socket.write(head + "\r\nHost: timer\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QByteArray answer;
     while (socket.waitForReadyRead(5000))
         answer += socket.readAll();
@@ -523,8 +529,8 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
                   std::vector<std::string>{"--remote=" + std::to_string(port)}, ConfigHome(configHome));
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
     const auto state = [&](const char* phone, const QJsonObject& asked) {
-        return AskFrom(phone, port, "GET /pair?id=" + asked.value(QStringLiteral("id")).toString().toUtf8() +
-                                        " HTTP/1.1");
+        return AskFrom(phone, port,
+                       "GET /pair?id=" + asked.value(QStringLiteral("id")).toString().toUtf8() + " HTTP/1.1");
     };
 
     const QJsonObject first = AskFrom("127.0.0.2", port, "POST /pair HTTP/1.1");
@@ -537,7 +543,8 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
     ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 0));
     const QJsonObject allowed = state("127.0.0.3", second);
     ASSERT_EQ(allowed.value(QStringLiteral("state")), QStringLiteral("allowed"));
-    const QString nonce = AskFrom("127.0.0.3", port, "GET /nonce HTTP/1.1").value(QStringLiteral("nonce")).toString();
+    const QString nonce =
+        AskFrom("127.0.0.3", port, "GET /nonce HTTP/1.1").value(QStringLiteral("nonce")).toString();
     const QByteArray mac =
         QMessageAuthenticationCode::hash((nonce + QStringLiteral("\nseconds\n30")).toUtf8(),
                                          allowed.value(QStringLiteral("token")).toString().toUtf8(),

@@ -43,8 +43,8 @@ std::string RemoteFixture::Nonce()
     return QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("nonce")).toString().toStdString();
 }
 
-QByteArray RemoteFixture::SignedJson(const std::string& device, const std::string& token, const std::string& command,
-                                     const std::string& text)
+QByteArray RemoteFixture::SignedJson(const std::string& device, const std::string& token,
+                                     const std::string& command, const std::string& text)
 {
     const std::string nonce = Nonce();
     const QByteArray mac =

@@ -95,9 +95,9 @@ TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
 TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
 {
     Start();
-    for (const QByteArray& path : {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/hmac-sha256.js"),
-                                   QByteArray("/control"), QByteArray("/nonce"), QByteArray("/pair?id=x"),
-                                   QByteArray("/nowhere")}) {
+    for (const QByteArray& path :
+         {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/hmac-sha256.js"), QByteArray("/control"),
+          QByteArray("/nonce"), QByteArray("/pair?id=x"), QByteArray("/nowhere")}) {
         const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         EXPECT_TRUE(answer.contains("\r\nX-Content-Type-Options: nosniff\r\n")) << path.toStdString();
         EXPECT_TRUE(answer.contains("\r\nReferrer-Policy: no-referrer\r\n")) << path.toStdString();

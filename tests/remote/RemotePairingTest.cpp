@@ -171,7 +171,8 @@ TEST_F(Pairing, ANonceServesOnlyTheAddressItWasGivenTo)
     const TToken phone = Paired();
     const QByteArray body = SignedJson(phone.device, phone.token, "start", "");
     const QByteArray post =
-        "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+        body;
     EXPECT_TRUE(Raw(post, Phone).startsWith("HTTP/1.1 403"));
     EXPECT_TRUE(commands.calls.empty());
     // Where it was given, it still works.
@@ -260,15 +261,17 @@ TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
     ASSERT_TRUE(nonceAnswer.startsWith("HTTP/1.1 200")) << nonceAnswer.left(40).toStdString();
     const std::string nonce =
         Field(Json(nonceAnswer.mid(nonceAnswer.indexOf("\r\n\r\n") + 4)), "nonce").toStdString();
-    const QJsonObject command{{QStringLiteral("device"), QString::fromStdString(phone.device)},
-                              {QStringLiteral("nonce"), QString::fromStdString(nonce)},
-                              {QStringLiteral("command"), QStringLiteral("start")},
-                              {QStringLiteral("text"), QString()},
-                              {QStringLiteral("mac"), QString::fromStdString(CommandMac(phone.token, nonce, "start", ""))}};
+    const QJsonObject command{
+        {QStringLiteral("device"), QString::fromStdString(phone.device)},
+        {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+        {QStringLiteral("command"), QStringLiteral("start")},
+        {QStringLiteral("text"), QString()},
+        {QStringLiteral("mac"), QString::fromStdString(CommandMac(phone.token, nonce, "start", ""))}};
     const QByteArray body = QJsonDocument(command).toJson(QJsonDocument::Compact);
-    const QByteArray answer = Raw("POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body,
-                                  Phone);
+    const QByteArray answer =
+        Raw("POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\n\r\n" + body,
+            Phone);
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(40).toStdString();
     EXPECT_EQ(commands.calls, std::vector<std::string>{"start"});
 }

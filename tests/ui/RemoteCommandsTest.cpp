@@ -56,12 +56,12 @@ public:
     {
         const std::string nonce =
             Answer(Send("GET", QStringLiteral("/nonce"))).value(QStringLiteral("nonce")).toString().toStdString();
-        const QJsonObject signed_{{QStringLiteral("device"), QString::fromStdString(device)},
-                                  {QStringLiteral("nonce"), QString::fromStdString(nonce)},
-                                  {QStringLiteral("command"), QString::fromStdString(command)},
-                                  {QStringLiteral("text"), QString::fromStdString(text)},
-                                  {QStringLiteral("mac"),
-                                   QString::fromStdString(CommandMac(secret, nonce, command, text))}};
+        const QJsonObject signed_{
+            {QStringLiteral("device"), QString::fromStdString(device)},
+            {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+            {QStringLiteral("command"), QString::fromStdString(command)},
+            {QStringLiteral("text"), QString::fromStdString(text)},
+            {QStringLiteral("mac"), QString::fromStdString(CommandMac(secret, nonce, command, text))}};
         return Answer(Send("POST", QStringLiteral("/command"), QJsonDocument(signed_).toJson()));
     }
 
@@ -168,7 +168,8 @@ TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoke
     QWidget* const focused = QApplication::focusWidget();
 
     TPhone phone(link.Port());
-    const QString id = phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
+    const QString id =
+        phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
     EXPECT_EQ(phone.status, 202);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 5000));
     EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 127.0.0.1 的设备请求遥控"));
