@@ -43,6 +43,8 @@ TRemoteDialog::TRemoteDialog(QWidget* parent, const TRemoteDialogContent& conten
             ++row;
         }
         layout->addLayout(grid);
+    }
+    if (content.takenPort == 0) {
         const QStringList& devices = content.devices;
         auto* paired = new QLabel(devices.isEmpty() ? QString::fromUtf8(AppTexts::NoPairedDevices)
                                                     : QString::fromUtf8(AppTexts::PairedDevicesHeading) +

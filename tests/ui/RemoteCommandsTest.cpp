@@ -5,6 +5,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTime>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <QApplication>
@@ -158,6 +160,22 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
+// What the remote dialog lists of the phones let in, read as it shows.
+QString ListedDevices(TRemoteLink& link)
+{
+    QString listed;
+    QTimer::singleShot(0, [&listed] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (const auto* devices = dialog->findChild<QLabel*>(QStringLiteral("pairedDevices")))
+            listed = devices->text();
+        dialog->close();
+    });
+    link.ShowAddresses();
+    return listed;
+}
+
 TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoked)
 {
     Create(std::string("[main]\r\ntitle=T\r\n"));
@@ -168,6 +186,7 @@ TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoke
     QWidget* const focused = QApplication::focusWidget();
 
     TPhone phone(link.Port());
+    const QTime asked = QTime::currentTime();
     const QString id =
         phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
     EXPECT_EQ(phone.status, 202);
@@ -191,12 +210,21 @@ TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoke
     EXPECT_EQ(phone.status, 200);
     EXPECT_TRUE(Ticking(*form));
 
+    // Listed with the minute it was let in (the clock may turn one meanwhile).
+    const QString listed = ListedDevices(link);
+    const auto line = [](const QTime& at) {
+        return QStringLiteral("已允许遥控的设备：\n127.0.0.1（%1 允许）")
+            .arg(at.toString(QStringLiteral("HH:mm")));
+    };
+    EXPECT_TRUE(listed == line(asked) || listed == line(QTime::currentTime())) << listed.toStdString();
+
     // The menu's item takes it back; the phone's next command does nothing.
     ASSERT_TRUE(Item("N16")->isVisible());
     Item("N16")->trigger();
     phone.Command(device, token, "stop", "");
     EXPECT_EQ(phone.status, 403);
     EXPECT_TRUE(Ticking(*form));
+    EXPECT_EQ(ListedDevices(link), QStringLiteral("还没有允许遥控的设备。"));
 }
 
 TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
