@@ -562,6 +562,13 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
               200);
     EXPECT_TRUE(PollUntil([&] { return DigitsPicture(desktop->Name()) != idle; }, 5s));
     Keep(Screenshot(desktop->Name()), "remote-paired-count");
+    // The remote dialog lists it.
+    timer->RightClick();
+    timer->KeysToFocused("Up Up Return");
+    ASSERT_TRUE(DialogShown());
+    Keep(Screenshot(desktop->Name()), "remote-dialog-paired");
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
 
     // While a third phone waits, ESC still ends the program as it always does.
     AskFrom("127.0.0.4", port, "POST /pair HTTP/1.1");
