@@ -1,8 +1,14 @@
 #include "remote/DeviceKeys.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
+#include <QSaveFile>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include "remote/PrivateFiles.h"
 #include "remote/RemoteKey.h"
 
 namespace {
@@ -12,6 +18,9 @@ constexpr auto NonceLifetime = std::chrono::seconds(60);
 // that address's oldest, never another phone's.
 constexpr std::size_t NoncesPerAddress = 32;
 constexpr std::size_t NoncesInAll = 1024;
+// A classroom's phones, each line "id token address time".
+constexpr qint64 MaxKeptBytes = qint64{64} * 1024;
+constexpr int KeptFields = 4;
 }
 
 std::string CommandMac(const std::string& secret, const std::string& nonce, const std::string& command,
@@ -23,7 +32,56 @@ std::string CommandMac(const std::string& secret, const std::string& nonce, cons
         .toStdString();
 }
 
-TDeviceKeys::TDeviceKeys(std::string scriptKey) : scriptKey_(std::move(scriptKey)) {}
+TDeviceKeys::TDeviceKeys(std::string scriptKey, QString keptPath)
+    : scriptKey_(std::move(scriptKey)), keptPath_(std::move(keptPath))
+{
+    if (!keptPath_.isEmpty())
+        ReadKept();
+}
+
+void TDeviceKeys::ReadKept()
+{
+    const std::optional<QByteArray> bytes = ReadPrivateFile(keptPath_, MaxKeptBytes);
+    if (!bytes)
+        return;
+    for (const QByteArray& line : bytes->split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QHostAddress from(QString::fromLatin1(fields.value(2)));
+        const QDateTime paired = QDateTime::fromString(QString::fromLatin1(fields.value(3)), Qt::ISODate);
+        bool numbered = false;
+        const int number = fields.value(0).mid(1).toInt(&numbered);
+        if (fields.size() != KeptFields || !fields[0].startsWith('d') || !numbered ||
+            !IsRemoteKey(fields[1].toStdString()) || from.isNull() || !paired.isValid())
+            continue;
+        devices_.push_back({{fields[0].toStdString(), Shown(from), paired}, from, fields[1].toStdString(), true});
+        nextDevice_ = std::max(nextDevice_, number + 1);
+    }
+}
+
+void TDeviceKeys::Keep()
+{
+    if (keptPath_.isEmpty())
+        return;
+    QByteArray bytes;
+    for (const TDevice& device : devices_)
+        if (device.remembered)
+            bytes += QByteArray::fromStdString(device.shown.id + ' ' + device.token + ' ' + device.shown.address +
+                                               ' ') +
+                     device.shown.paired.toString(Qt::ISODate).toLatin1() + '\n';
+    QSaveFile file(keptPath_);
+    // Qt 6.4's commit() takes a failed flush (a full disk) for success.
+    const bool kept = MakePrivateFolder(QFileInfo(keptPath_).absolutePath()) && PreparePrivateFile(keptPath_) &&
+                      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+                      file.commit();
+    if (!kept)
+        problems_.push_back("Unable to write to " + QDir::toNativeSeparators(keptPath_).toStdString() +
+                            ": the devices let in are not remembered");
+}
+
+std::vector<std::string> TDeviceKeys::TakeProblems()
+{
+    return std::exchange(problems_, {});
+}
 
 std::string TDeviceKeys::Shown(const QHostAddress& address)
 {
@@ -32,17 +90,25 @@ std::string TDeviceKeys::Shown(const QHostAddress& address)
     return (isIpv4 ? QHostAddress(ipv4) : address).toString().toStdString();
 }
 
-TPairedDevice TDeviceKeys::Pair(const QHostAddress& from, std::string& token)
+TPairedDevice TDeviceKeys::Pair(const QHostAddress& from, bool remember, std::string& token)
 {
     token = MakeRemoteKey();
-    TDevice device{{"d" + std::to_string(nextDevice_++), Shown(from), QDateTime::currentDateTime()}, from, token};
+    // Whole seconds: what the file keeps.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    TDevice device{{"d" + std::to_string(nextDevice_++), Shown(from), now}, from, token, remember};
     devices_.push_back(device);
+    if (remember)
+        Keep();
     return device.shown;
 }
 
 void TDeviceKeys::RevokeAll()
 {
+    const bool anyKept =
+        std::any_of(devices_.begin(), devices_.end(), [](const TDevice& device) { return device.remembered; });
     devices_.clear();
+    if (anyKept)
+        Keep();
 }
 
 std::vector<TPairedDevice> TDeviceKeys::Devices() const

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QString>
 #include <deque>
 #include <string>
 #include <vector>
@@ -19,14 +20,17 @@ struct TPairedDevice {
 // "script") and one token per paired device, and the single-use nonces a
 // signature covers, so that a command seen on the network cannot be sent
 // again. A signature is the hex HMAC-SHA256, under the secret's text, of
-// "nonce \n command \n text".
+// "nonce \n command \n text". Devices the teacher chose to remember are
+// kept in a private file, one a line, when there is a path for it.
 class TDeviceKeys {
 public:
-    explicit TDeviceKeys(std::string scriptKey);
+    explicit TDeviceKeys(std::string scriptKey, QString keptPath = {});
 
     // A new device and its token, shown to it once.
-    TPairedDevice Pair(const QHostAddress& from, std::string& token);
+    TPairedDevice Pair(const QHostAddress& from, bool remember, std::string& token);
     void RevokeAll();
+    // Lines for the log about the file, since last asked.
+    std::vector<std::string> TakeProblems();
     std::vector<TPairedDevice> Devices() const;
     bool IsPaired(const QHostAddress& address) const;
 
@@ -47,6 +51,7 @@ private:
         TPairedDevice shown;
         QHostAddress from;
         std::string token;
+        bool remembered = false;
     };
     struct TNonce {
         std::string value;
@@ -55,8 +60,12 @@ private:
     };
 
     const std::string* Secret(const std::string& device) const;
+    void ReadKept();
+    void Keep();
 
     std::string scriptKey_;
+    QString keptPath_;
+    std::vector<std::string> problems_;
     std::vector<TDevice> devices_;
     std::deque<TNonce> nonces_;
     int nextDevice_ = 1;

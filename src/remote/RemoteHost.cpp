@@ -43,7 +43,7 @@ public:
         return Cross([title](TRemoteCommands& c) { return c.SetTitle(title); });
     }
 
-    void AskToPair(const std::string& address, std::function<void(bool)> answer) override
+    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
     {
         QMetaObject::invokeMethod(
             &windowSide,
@@ -51,10 +51,10 @@ public:
                 // Both run on the window's thread: an answer given once the
                 // host is gone is dropped; one given before reaches the
                 // server ahead of its end.
-                pairing_.AskToPair(address, [alive = alive_, server = serverSide_, answer](bool allowed) {
+                pairing_.AskToPair(address, [alive = alive_, server = serverSide_, answer](TPairAnswer given) {
                     if (*alive)
                         QMetaObject::invokeMethod(
-                            server, [answer, allowed] { answer(allowed); }, Qt::QueuedConnection);
+                            server, [answer, given] { answer(given); }, Qt::QueuedConnection);
                 });
             },
             Qt::QueuedConnection);
@@ -109,7 +109,7 @@ private:
 };
 
 TRemoteHost::TRemoteHost(TRemoteCommands& commands, TRemotePairing& pairing, std::string key,
-                         TConnectionLimits limits)
+                         TConnectionLimits limits, QString keptDevicesPath)
     : anchor_(new QObject)
 {
     bridge_ = std::make_unique<TCommandBridge>(commands, pairing, anchor_);
@@ -118,7 +118,10 @@ TRemoteHost::TRemoteHost(TRemoteCommands& commands, TRemotePairing& pairing, std
     QObject::connect(&thread_, &QThread::finished, anchor_, &QObject::deleteLater);
     thread_.start();
     QMetaObject::invokeMethod(
-        anchor_, [&] { server_ = new TRemoteServer(*bridge_, *bridge_, std::move(key), limits); },
+        anchor_,
+        [&] {
+            server_ = new TRemoteServer(*bridge_, *bridge_, TDeviceKeys(std::move(key), keptDevicesPath), limits);
+        },
         Qt::BlockingQueuedConnection);
 }
 

@@ -21,9 +21,11 @@ class TCommandBridge;
 // small value per change.
 class TRemoteHost {
 public:
-    // commands and pairing run on the thread that makes the host.
-    TRemoteHost(TRemoteCommands& commands, TRemotePairing& pairing, std::string key,
-                TConnectionLimits limits = {});
+    // commands and pairing run on the thread that makes the host; the
+    // devices remembered are kept in the file at keptDevicesPath, when
+    // there is one.
+    TRemoteHost(TRemoteCommands& commands, TRemotePairing& pairing, std::string key, TConnectionLimits limits = {},
+                QString keptDevicesPath = {});
     ~TRemoteHost();
     TRemoteHost(const TRemoteHost&) = delete;
     TRemoteHost& operator=(const TRemoteHost&) = delete;

@@ -44,8 +44,10 @@ void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& k
         return;
     }
     // Kept between runs only where the settings are, as the port is.
+    const QString devicesPath = QFileInfo(keyPath).absolutePath() + QStringLiteral("/remote-devices");
     if (settings) {
         options.key = ReadKeptRemoteKey(keyPath);
+        options.devicesPath = devicesPath;
         if (!options.key.empty())
             return;
     }
@@ -55,6 +57,7 @@ void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& k
     try {
         KeepRemoteKey(keyPath, options.key);
     } catch (const ESettingsWriteError& error) {
+        options.devicesPath.clear();
         options.problems.push_back(std::string(error.what()) + ": the control key lasts for this run only");
     }
 }

@@ -137,9 +137,9 @@ struct TRemoteServer::TViewer {
     QTimer idle;
 };
 
-TRemoteServer::TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, std::string key,
+TRemoteServer::TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
                              TConnectionLimits limits)
-    : commands_(commands), pairing_(pairing), keys_(std::move(key)), limits_(limits),
+    : commands_(commands), pairing_(pairing), keys_(std::move(keys)), limits_(limits),
       webSockets_(new QWebSocketServer(QStringLiteral("kelvo-timer"), QWebSocketServer::NonSecureMode, this))
 {
     for (const TPage& page : Pages) {
@@ -192,6 +192,13 @@ void TRemoteServer::Publish(const TRemoteState& state)
         }
         viewer->socket->sendTextMessage(message);
     }
+}
+
+void TRemoteServer::RevokeDevices()
+{
+    keys_.RevokeAll();
+    for (const std::string& problem : keys_.TakeProblems())
+        log_.Line(problem);
 }
 
 bool TRemoteServer::HasRoomFor(const QHostAddress& address) const
@@ -339,18 +346,22 @@ THttpAnswer TRemoteServer::AskToPair(const QHostAddress& from)
     request.from = from;
     pairRequests_.push_back(request);
     log_.Line(address + ": asks to pair");
-    pairing_.AskToPair(address, [this, id = request.id](bool allowed) { Answered(id, allowed); });
+    pairing_.AskToPair(address, [this, id = request.id](TPairAnswer answer) { Answered(id, answer); });
     return Private(202, {{QStringLiteral("id"), QString::fromStdString(request.id)}});
 }
 
-void TRemoteServer::Answered(const std::string& id, bool allowed)
+void TRemoteServer::Answered(const std::string& id, TPairAnswer answer)
 {
     for (TPairRequest& request : pairRequests_) {
         if (request.id != id || request.state != TPairRequest::TState::Asked)
             continue;
+        const bool allowed = answer != TPairAnswer::Refused;
         request.state = allowed ? TPairRequest::TState::Allowed : TPairRequest::TState::Refused;
-        if (allowed)
-            request.device = keys_.Pair(request.from, request.token);
+        if (allowed) {
+            request.device = keys_.Pair(request.from, answer == TPairAnswer::Remembered, request.token);
+            for (const std::string& problem : keys_.TakeProblems())
+                log_.Line(problem);
+        }
         request.kept = QDeadlineTimer(PairAnswerKept);
         return;
     }

@@ -29,7 +29,7 @@ class QWebSocketServer;
 // checked here before they go to `commands`, and pairing asks `pairing`.
 class TRemoteServer : public QObject, private THttpHandler {
 public:
-    TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, std::string key,
+    TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
                   TConnectionLimits limits = {});
     ~TRemoteServer() override;
 
@@ -43,7 +43,7 @@ public:
 
     std::vector<TPairedDevice> Devices() const { return keys_.Devices(); }
     // Every paired device's token stops working; the key of scripts stays.
-    void RevokeDevices() { keys_.RevokeAll(); }
+    void RevokeDevices();
 
 private:
     struct TReply;
@@ -59,7 +59,7 @@ private:
     TReply Command(const QByteArray& message, const QHostAddress& from);
     THttpAnswer AskToPair(const QHostAddress& from);
     THttpAnswer PairAnswer(const QString& id);
-    void Answered(const std::string& id, bool allowed);
+    void Answered(const std::string& id, TPairAnswer answer);
     void AcceptWebSockets();
     void Received(TViewer& viewer, const QString& message);
     void Drop(QWebSocket* socket);

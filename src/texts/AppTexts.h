@@ -79,6 +79,7 @@ inline constexpr const char* PairedDeviceLine = "%1（%2 允许）";
 inline constexpr const char* PairPromptText = "来自 %1 的设备请求遥控";
 inline constexpr const char* PairAllowCaption = "允许";
 inline constexpr const char* PairRefuseCaption = "拒绝";
+inline constexpr const char* PairRememberCaption = "记住此设备";
 inline constexpr const char* RevokeDevicesCaption = "撤销所有遥控设备";
 
 inline constexpr const char* DeviceFailedMessage = "初始化音频播放设备失败！";

@@ -1,6 +1,7 @@
 #include "ui/PairPrompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,9 @@ QPushButton* AddButton(QWidget* prompt, QHBoxLayout* layout, const char* name, c
 }
 }
 
-TPairPrompt::TPairPrompt(QWidget* window) : QFrame(window), text_(new QLabel(this))
+TPairPrompt::TPairPrompt(QWidget* window)
+    : QFrame(window), text_(new QLabel(this)),
+      remember_(new QCheckBox(QString::fromUtf8(AppTexts::PairRememberCaption), this))
 {
     setObjectName(QStringLiteral("pairPrompt"));
     setFocusPolicy(Qt::NoFocus);
@@ -38,6 +41,10 @@ TPairPrompt::TPairPrompt(QWidget* window) : QFrame(window), text_(new QLabel(thi
     setFont(font);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(text_);
+    remember_->setObjectName(QStringLiteral("rememberDevice"));
+    remember_->setFocusPolicy(Qt::NoFocus);
+    remember_->hide();
+    layout->addWidget(remember_);
     const QPushButton* allow = AddButton(this, layout, "allowPair", AppTexts::PairAllowCaption);
     const QPushButton* refuse = AddButton(this, layout, "refusePair", AppTexts::PairRefuseCaption);
     connect(allow, &QPushButton::clicked, this, [this] { Answer(true); });
@@ -51,17 +58,23 @@ TPairPrompt::TPairPrompt(QWidget* window) : QFrame(window), text_(new QLabel(thi
 TPairPrompt::~TPairPrompt()
 {
     if (answer_)
-        answer_(false);
+        answer_(TPairAnswer::Refused);
 }
 
-void TPairPrompt::AskToPair(const std::string& address, std::function<void(bool)> answer)
+void TPairPrompt::OfferToRemember(bool offered)
+{
+    remember_->setVisible(offered);
+}
+
+void TPairPrompt::AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer)
 {
     // Over a dialog it would be clicked by mistake, or hidden.
     if (answer_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        answer(false);
+        answer(TPairAnswer::Refused);
         return;
     }
     answer_ = std::move(answer);
+    remember_->setChecked(false);
     text_->setText(QString::fromUtf8(AppTexts::PairPromptText).arg(QString::fromStdString(address)));
     adjustSize();
     move((parentWidget()->width() - width()) / 2, TopMargin);
@@ -76,6 +89,9 @@ void TPairPrompt::Answer(bool allowed)
     hide();
     if (auto answer = std::move(answer_)) {
         answer_ = nullptr;
-        answer(allowed);
+        if (!allowed)
+            answer(TPairAnswer::Refused);
+        else
+            answer(remember_->isChecked() ? TPairAnswer::Remembered : TPairAnswer::Allowed);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "remote/RemotePairing.h"
 
+class QCheckBox;
 class QLabel;
 
 // A device's request to steer the timer, shown at the top of the window as
@@ -18,12 +19,15 @@ public:
     explicit TPairPrompt(QWidget* window);
     ~TPairPrompt() override;
 
-    void AskToPair(const std::string& address, std::function<void(bool)> answer) override;
+    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override;
+    // Whether the teacher may have a device remembered after a restart.
+    void OfferToRemember(bool offered);
 
 private:
     void Answer(bool allowed);
 
     QLabel* text_;
-    std::function<void(bool)> answer_;
+    QCheckBox* remember_;
+    std::function<void(TPairAnswer)> answer_;
     QTimer giveUp_;
 };

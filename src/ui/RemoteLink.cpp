@@ -45,6 +45,7 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
     const TRemoteOptions options = ReadOptions(arguments, configPath);
     if (options.on) {
         link->key_ = options.key;
+        link->devicesPath_ = options.devicesPath;
         link->TurnOn(options.port);
     }
     if (options.show)
@@ -90,7 +91,8 @@ void TRemoteLink::RevokeDevices()
 
 bool TRemoteLink::TurnOn(quint16 port)
 {
-    auto server = std::make_unique<TRemoteHost>(form_, *prompt_, key_);
+    prompt_->OfferToRemember(!devicesPath_.isEmpty());
+    auto server = std::make_unique<TRemoteHost>(form_, *prompt_, key_, TConnectionLimits{}, devicesPath_);
     if (const std::string why = server->Listen(QHostAddress::Any, port); !why.empty()) {
         std::fprintf(stderr, "kelvo-timer: remote control off: port %u: %s\n", port, why.c_str());
         takenPort_ = port;
@@ -120,6 +122,7 @@ void TRemoteLink::ShowAddresses()
     if (!server_ && takenPort_ == 0) {
         const TRemoteOptions options = ReadOptions(arguments_ + QStringList{ShowRemoteSwitch()}, configPath_);
         key_ = options.key;
+        devicesPath_ = options.devicesPath;
         TurnOn(options.port);
     }
     for (;;) {

@@ -49,6 +49,7 @@ private:
     QStringList arguments_;
     std::string configPath_;
     std::string key_;
+    QString devicesPath_;
     std::unique_ptr<TRemoteHost> server_;
     quint16 takenPort_ = 0;
     QTimer publish_;

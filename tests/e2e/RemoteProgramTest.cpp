@@ -148,45 +148,60 @@ QRect PromptArea(const QImage& shot)
     return area;
 }
 
-// The centres, on the screen, of the pairing prompt's buttons from left to
-// right (允许, 拒绝); none while no prompt shows.
-std::vector<QPoint> PromptButtons(const QImage& shot)
+// The light parts of the pairing prompt on the screen from left to right:
+// the check box of 记住此设备 (when offered) and the buttons 允许, 拒绝;
+// none while no prompt shows.
+std::vector<QRect> PromptControls(const QImage& shot)
 {
     const QRect prompt = PromptArea(shot);
     if (prompt.height() < 20)
         return {};
-    std::vector<QPoint> centres;
-    int runStart = -1;
-    int top = shot.height();
-    int bottom = 0;
+    std::vector<QRect> controls;
+    QRect control;
     for (int x = prompt.left(); x <= prompt.right() + 1; ++x) {
-        bool face = false;
-        for (int y = prompt.top(); y <= prompt.bottom() && x <= prompt.right(); ++y) {
-            if (!ButtonFace(shot.pixel(x, y)))
-                continue;
-            face = true;
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+        QRect column;
+        for (int y = prompt.top(); y <= prompt.bottom() && x <= prompt.right(); ++y)
+            if (ButtonFace(shot.pixel(x, y)))
+                column = column.united(QRect(x, y, 1, 1));
+        if (!column.isNull()) {
+            control = control.united(column);
+            continue;
         }
-        if (face && runStart < 0)
-            runStart = x;
-        if (!face && runStart >= 0) {
-            if (x - runStart > 10)
-                centres.emplace_back((runStart + x) / 2, (top + bottom) / 2);
-            runStart = -1;
-        }
+        if (control.width() > 6)
+            controls.push_back(control);
+        control = {};
     }
+    return controls;
+}
+
+// The centres of the prompt's buttons, wider than its check box.
+std::vector<QPoint> PromptButtons(const QImage& shot)
+{
+    std::vector<QPoint> centres;
+    for (const QRect& control : PromptControls(shot))
+        if (control.width() > 40)
+            centres.push_back(control.center());
     return centres;
 }
 
-// Waits for the prompt and clicks one of its buttons as the teacher would.
-bool ClickOnPrompt(const std::string& display, std::size_t button)
+// Waits for the prompt and clicks one of its buttons as the teacher would,
+// having ticked 记住此设备 first when asked to.
+bool ClickOnPrompt(const std::string& display, std::size_t button, bool remember = false)
 {
     std::vector<QPoint> buttons;
     if (!PollUntil([&] { return (buttons = PromptButtons(Screenshot(display))).size() == 2; }, 10s))
         return false;
-    TXdotool(display).Run("mousemove " + std::to_string(buttons[button].x()) + " " +
-                          std::to_string(buttons[button].y()) + " click 1");
+    const TXdotool xdotool(display);
+    const auto click = [&](QPoint at) {
+        xdotool.Run("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+    };
+    if (remember) {
+        const std::vector<QRect> controls = PromptControls(Screenshot(display));
+        if (controls.size() != 3)
+            return false;
+        click(controls.front().center());
+    }
+    click(buttons[button]);
     return PollUntil([&] { return PromptButtons(Screenshot(display)).empty(); }, 5s);
 }
 
@@ -539,27 +554,31 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
     ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 1));
     EXPECT_EQ(state("127.0.0.2", first), QJsonObject({{QStringLiteral("state"), QStringLiteral("refused")}}));
 
+    // The second is let in, and remembered.
     const QJsonObject second = AskFrom("127.0.0.3", port, "POST /pair HTTP/1.1");
-    ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 0));
+    ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 0, true));
     const QJsonObject allowed = state("127.0.0.3", second);
     ASSERT_EQ(allowed.value(QStringLiteral("state")), QStringLiteral("allowed"));
-    const QString nonce =
-        AskFrom("127.0.0.3", port, "GET /nonce HTTP/1.1").value(QStringLiteral("nonce")).toString();
-    const QByteArray mac =
-        QMessageAuthenticationCode::hash((nonce + QStringLiteral("\nseconds\n30")).toUtf8(),
-                                         allowed.value(QStringLiteral("token")).toString().toUtf8(),
-                                         QCryptographicHash::Sha256)
-            .toHex();
-    const QJsonObject command{{QStringLiteral("device"), allowed.value(QStringLiteral("device"))},
-                              {QStringLiteral("nonce"), nonce},
-                              {QStringLiteral("command"), QStringLiteral("seconds")},
-                              {QStringLiteral("text"), QStringLiteral("30")},
-                              {QStringLiteral("mac"), QString::fromLatin1(mac)}};
+    // Its command, signed as its control page signs it; the answer's status.
+    const auto steer = [&](const QString& command, const QString& text) {
+        const QString nonce =
+            AskFrom("127.0.0.3", port, "GET /nonce HTTP/1.1").value(QStringLiteral("nonce")).toString();
+        const QByteArray mac =
+            QMessageAuthenticationCode::hash(
+                (nonce + QLatin1Char('\n') + command + QLatin1Char('\n') + text).toUtf8(),
+                allowed.value(QStringLiteral("token")).toString().toUtf8(), QCryptographicHash::Sha256)
+                .toHex();
+        const QJsonObject signed_{{QStringLiteral("device"), allowed.value(QStringLiteral("device"))},
+                                  {QStringLiteral("nonce"), nonce},
+                                  {QStringLiteral("command"), command},
+                                  {QStringLiteral("text"), text},
+                                  {QStringLiteral("mac"), QString::fromLatin1(mac)}};
+        return AskFrom("127.0.0.3", port, "POST /command HTTP/1.1", QJsonDocument(signed_).toJson())
+            .value(QStringLiteral("status"))
+            .toInt();
+    };
     const std::size_t idle = DigitsPicture(desktop->Name());
-    EXPECT_EQ(AskFrom("127.0.0.3", port, "POST /command HTTP/1.1", QJsonDocument(command).toJson())
-                  .value(QStringLiteral("status"))
-                  .toInt(),
-              200);
+    EXPECT_EQ(steer(QStringLiteral("seconds"), QStringLiteral("30")), 200);
     EXPECT_TRUE(PollUntil([&] { return DigitsPicture(desktop->Name()) != idle; }, 5s));
     Keep(Screenshot(desktop->Name()), "remote-paired-count");
     // The remote dialog lists it.
@@ -575,6 +594,16 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
     ASSERT_TRUE(PollUntil([&] { return PromptButtons(Screenshot(desktop->Name())).size() == 2; }, 10s));
     timer->KeysToFocused("Escape");
     EXPECT_TRUE(timer->WaitForExit(10s).has_value());
+
+    // Started again, the remembered phone still steers; it is kept where only
+    // its user may read it.
+    EXPECT_EQ(std::filesystem::status(configHome / "kelvo-timer/remote-devices").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    timer.emplace(desktop->Name(), "[main]\r\ntime=60\r\n", false,
+                  std::vector<std::string>{"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    ASSERT_TRUE(PollUntil([&] { return ListeningPorts(timer->Pid()) == std::set<int>{port}; }, 5s));
+    EXPECT_EQ(steer(QStringLiteral("start"), QString()), 200);
 }
 
 TEST_F(RemoteFromTheDesktop, ATakenPortIsSaidAndTheNextFreeOneOffered)

@@ -13,9 +13,9 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
     return QTest::qWaitFor(condition, milliseconds);
 }
 
-void RemoteFixture::Start(TConnectionLimits limits)
+void RemoteFixture::Start(TConnectionLimits limits, const QString& keptDevicesPath)
 {
-    server = std::make_unique<TRemoteHost>(commands, pairing, Key, limits);
+    server = std::make_unique<TRemoteHost>(commands, pairing, Key, limits, keptDevicesPath);
     ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
     ASSERT_NE(server->Port(), 0);
 }

@@ -39,22 +39,22 @@ class THeldPairing : public TRemotePairing {
 public:
     std::vector<std::string> asked;
 
-    void AskToPair(const std::string& address, std::function<void(bool)> answer) override
+    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
     {
         asked.push_back(address);
         answers_.push_back(std::move(answer));
     }
     // Answers the oldest request not yet answered.
-    void Answer(bool allowed)
+    void Answer(TPairAnswer given)
     {
         auto answer = std::move(answers_.front());
         answers_.erase(answers_.begin());
-        answer(allowed);
+        answer(given);
     }
     std::size_t Waiting() const { return answers_.size(); }
 
 private:
-    std::vector<std::function<void(bool)>> answers_;
+    std::vector<std::function<void(TPairAnswer)>> answers_;
 };
 
 struct TResponse {
@@ -68,7 +68,7 @@ class RemoteFixture : public ::testing::Test {
 protected:
     static constexpr const char* Key = "00112233445566778899aabbccddeeff";
 
-    void Start(TConnectionLimits limits = {});
+    void Start(TConnectionLimits limits = {}, const QString& keptDevicesPath = {});
     QString Url(const QString& pathAndQuery) const;
 
     TResponse Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {});

@@ -8,6 +8,12 @@
 #include <QTest>
 #include <QWebSocket>
 
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "Files.h"
 #include "RemoteFixture.h"
 
 namespace {
@@ -49,20 +55,20 @@ protected:
     QJsonObject PairState(const QString& id) { return Json(Get(QStringLiteral("/pair?id=") + id).body); }
 
     // Asks, lets the teacher answer and fetches the answer, as the page does.
-    QJsonObject PairAnswered(bool allowed, const QHostAddress& from = QHostAddress::LocalHost)
+    QJsonObject PairAnswered(TPairAnswer given, const QHostAddress& from = QHostAddress::LocalHost)
     {
         const QString id = AskFrom(from);
         EXPECT_FALSE(id.isEmpty());
         EXPECT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
-        pairing.Answer(allowed);
+        pairing.Answer(given);
         QJsonObject state;
         EXPECT_TRUE(WaitFor([&] { return Field(state = PairState(id), "state") != QStringLiteral("asked"); }));
         return state;
     }
 
-    TToken Paired(const QHostAddress& from = QHostAddress::LocalHost)
+    TToken Paired(const QHostAddress& from = QHostAddress::LocalHost, TPairAnswer given = TPairAnswer::Allowed)
     {
-        const QJsonObject answer = PairAnswered(true, from);
+        const QJsonObject answer = PairAnswered(given, from);
         return {Field(answer, "device").toStdString(), Field(answer, "token").toStdString()};
     }
 };
@@ -80,7 +86,7 @@ TEST_F(Pairing, AnAllowedDeviceSteersWithTheTokenItWasGivenOnce)
     EXPECT_EQ(PairState(id), QJsonObject({{QStringLiteral("state"), QStringLiteral("asked")}}));
     EXPECT_EQ(DeviceCommand("d1", "", "start").status, 403);
 
-    pairing.Answer(true);
+    pairing.Answer(TPairAnswer::Allowed);
     QJsonObject answer;
     ASSERT_TRUE(WaitFor([&] { return Field(answer = PairState(id), "state") == QStringLiteral("allowed"); }));
     const std::string device = Field(answer, "device").toStdString();
@@ -103,7 +109,7 @@ TEST_F(Pairing, AnAllowedDeviceSteersWithTheTokenItWasGivenOnce)
 TEST_F(Pairing, ARefusedDeviceGetsNoToken)
 {
     Start();
-    const QJsonObject answer = PairAnswered(false);
+    const QJsonObject answer = PairAnswered(TPairAnswer::Refused);
     EXPECT_EQ(answer, QJsonObject({{QStringLiteral("state"), QStringLiteral("refused")}}));
     EXPECT_TRUE(server->Devices().empty());
     for (const char* device : {"d1", "d0", "d2", ""})
@@ -120,7 +126,7 @@ TEST_F(Pairing, OneRequestAtATimeReachesTheWindow)
     EXPECT_TRUE(Raw("POST /pair HTTP/1.1\r\nHost: a\r\n\r\n", Phone).startsWith("HTTP/1.1 409"));
     EXPECT_FALSE(WaitFor([&] { return pairing.asked.size() > 1; }, 200));
 
-    pairing.Answer(false);
+    pairing.Answer(TPairAnswer::Refused);
     EXPECT_TRUE(WaitFor([&] { return !AskFrom(Phone).isEmpty(); }));
     EXPECT_TRUE(WaitFor([&] { return pairing.asked == std::vector<std::string>{"127.0.0.1", "127.0.0.3"}; }));
 }
@@ -130,7 +136,7 @@ TEST_F(Pairing, AnAddressThatKeepsAskingIsHeardOnceInItsInterval)
     TConnectionLimits limits;
     limits.pairInterval = 1500ms;
     Start(limits);
-    ASSERT_EQ(PairAnswered(false).value(QStringLiteral("state")), QStringLiteral("refused"));
+    ASSERT_EQ(PairAnswered(TPairAnswer::Refused).value(QStringLiteral("state")), QStringLiteral("refused"));
     int tooSoon = 0;
     for (int i = 0; i < 20; ++i)
         tooSoon += Raw("POST /pair HTTP/1.1\r\nHost: a\r\n\r\n").startsWith("HTTP/1.1 429");
@@ -219,7 +225,7 @@ TEST_F(Pairing, AnAnswerGivenAfterTheServerEndedGoesNowhere)
     EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
     ASSERT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
     server.reset();
-    pairing.Answer(true);
+    pairing.Answer(TPairAnswer::Allowed);
     Start();
     QTest::qWait(100);
     EXPECT_TRUE(server->Devices().empty());
@@ -274,6 +280,71 @@ TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
             Phone);
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(40).toStdString();
     EXPECT_EQ(commands.calls, std::vector<std::string>{"start"});
+}
+
+TEST_F(Pairing, ARememberedDeviceOutlivesTheProgramUntilRevoked)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder / "kelvo-timer/remote-devices";
+    const QString path = QString::fromStdString(file.string());
+    Start({}, path);
+    const TToken kept = Paired(QHostAddress::LocalHost, TPairAnswer::Remembered);
+    const TToken once = Paired(Phone, TPairAnswer::Allowed);
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_NE(FileBytes(file).find(kept.token), std::string::npos);
+    EXPECT_EQ(FileBytes(file).find(once.token), std::string::npos);
+
+    server.reset();
+    Start({}, path);
+    EXPECT_EQ(DeviceCommand(kept.device, kept.token, "start").status, 200);
+    EXPECT_EQ(DeviceCommand(once.device, once.token, "stop").status, 403);
+    ASSERT_EQ(server->Devices().size(), 1u);
+    EXPECT_EQ(server->Devices()[0].address, "127.0.0.1");
+    // A device let in after the restart is another one.
+    EXPECT_NE(Paired(Phone).device, kept.device);
+
+    server->RevokeDevices();
+    EXPECT_EQ(FileBytes(file).find(kept.token), std::string::npos);
+    server.reset();
+    Start({}, path);
+    EXPECT_EQ(DeviceCommand(kept.device, kept.token, "stop").status, 403);
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"start"});
+}
+
+TEST_F(Pairing, AKeptDevicesFileOthersCouldReadOrALinkIsNotTrusted)
+{
+    const TTempFolder folder;
+    const std::filesystem::path file = folder / "remote-devices";
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    const std::string line = "d1 00112233445566778899aabbccddeeff 127.0.0.1 2026-01-05T08:00:00\n";
+    const auto write = [&](const std::filesystem::path& at, mode_t mode) {
+        std::ofstream(at, std::ios::binary) << line;
+        ASSERT_EQ(chmod(at.c_str(), mode), 0);
+    };
+    const QString path = QString::fromStdString(file.string());
+
+    write(file, 0600);
+    Start({}, path);
+    EXPECT_EQ(server->Devices().size(), 1u) << "the well-kept file is read";
+    server.reset();
+
+    write(file, 0644);
+    Start({}, path);
+    EXPECT_TRUE(server->Devices().empty());
+    EXPECT_EQ(DeviceCommand("d1", "00112233445566778899aabbccddeeff", "start").status, 403);
+    server.reset();
+
+    std::filesystem::remove(file);
+    write(elsewhere, 0600);
+    std::filesystem::create_symlink(elsewhere, file);
+    Start({}, path);
+    EXPECT_TRUE(server->Devices().empty());
+    // Remembering a device replaces the link; what it pointed to stays as it was.
+    Paired(QHostAddress::LocalHost, TPairAnswer::Remembered);
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(FileBytes(elsewhere), line);
+    EXPECT_TRUE(commands.calls.empty());
 }
 
 } // namespace

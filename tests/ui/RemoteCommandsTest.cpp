@@ -10,6 +10,7 @@
 #include <QWebSocket>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -234,7 +235,10 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
     auto* prompt = new TPairPrompt(form.get());
     std::vector<std::string> answers;
     const auto record = [&](const char* who) {
-        return [&answers, who](bool allowed) { answers.push_back(std::string(who) + (allowed ? " yes" : " no")); };
+        return [&answers, who](TPairAnswer given) {
+            const char* said[] = {" no", " yes", " yes, remembered"};
+            answers.push_back(std::string(who) + said[static_cast<int>(given)]);
+        };
     };
 
     prompt->AskToPair("192.168.1.33", record("first"));
@@ -254,6 +258,21 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
         EXPECT_FALSE(prompt->isVisible());
     }
     EXPECT_EQ(answers.back(), "over a dialog no");
+
+    // Where devices can be kept, the teacher may have this one remembered.
+    auto* remember = prompt->findChild<QCheckBox*>(QStringLiteral("rememberDevice"));
+    EXPECT_FALSE(remember->isVisibleTo(prompt));
+    prompt->OfferToRemember(true);
+    prompt->AskToPair("192.168.1.36", record("kept"));
+    EXPECT_TRUE(remember->isVisible());
+    EXPECT_FALSE(remember->isChecked());
+    QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(5, remember->height() / 2));
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("allowPair")), Qt::LeftButton);
+    EXPECT_EQ(answers.back(), "kept yes, remembered");
+    prompt->AskToPair("192.168.1.37", record("next"));
+    EXPECT_FALSE(remember->isChecked()) << "each device is remembered only when asked for";
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("allowPair")), Qt::LeftButton);
+    EXPECT_EQ(answers.back(), "next yes");
 
     // Still waiting when the window goes: refused, not forgotten.
     prompt->AskToPair("192.168.1.36", record("last"));
