@@ -1,9 +1,7 @@
 #include "remote/DeviceKeys.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageAuthenticationCode>
-#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -68,12 +66,7 @@ void TDeviceKeys::Keep()
             bytes += QByteArray::fromStdString(device.shown.id + ' ' + device.token + ' ' + device.shown.address +
                                                ' ') +
                      device.shown.paired.toString(Qt::ISODate).toLatin1() + '\n';
-    QSaveFile file(keptPath_);
-    // Qt 6.4's commit() takes a failed flush (a full disk) for success.
-    const bool kept = MakePrivateFolder(QFileInfo(keptPath_).absolutePath()) && PreparePrivateFile(keptPath_) &&
-                      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-                      file.commit();
-    if (!kept)
+    if (!WritePrivateFile(keptPath_, bytes))
         problems_.push_back("Unable to write to " + QDir::toNativeSeparators(keptPath_).toStdString() +
                             ": the devices let in are not remembered");
 }
