@@ -32,7 +32,7 @@
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "countdown/Countdown.h"
-#include "remote/RemoteHost.h"
+#include "remote/ConnectionLimits.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
 #include "ui/Unit1.h"
@@ -153,11 +153,10 @@ TRun CountOnce(const std::string& configPath, int seconds, const TSetup& setup, 
     std::ofstream(configPath, std::ios::binary | std::ios::trunc) << "[main]\r\ntime=" << seconds << "\r\n";
     TBenchWindow window(configPath);
     TForm1& form = window.Form();
-    auto server = std::make_unique<TRemoteHost>(form, Key, LimitsFor(setup.viewers));
-    if (!server->Listen(QHostAddress::LocalHost, 0).empty())
+    TRemoteLink link(form, Key, LimitsFor(setup.viewers));
+    if (link.Port() == 0)
         std::exit(EXIT_FAILURE);
-    const QString port = QString::number(server->Port());
-    TRemoteLink link(form, std::move(server));
+    const QString port = QString::number(link.Port());
 
     QProcess audience;
     if (setup.viewers > 0)

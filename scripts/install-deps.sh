@@ -13,6 +13,8 @@ run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-websockets-dev qt6-qpa-plugins qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
+  # the remote pages' HMAC script, built into the program
+  libjs-cryptojs
   fonts-noto-cjk
 )
 

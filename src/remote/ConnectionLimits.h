@@ -12,6 +12,8 @@ struct TConnectionLimits {
     // Near a full house only addresses with no connection yet get in, so a
     // new phone still finds room while one machine holds all it may.
     int keptForNewcomers = 8;
+    // Paired devices find this many more, however full the rest is.
+    int keptForPaired = 8;
     qint64 maxHeadBytes = qint64{8} * 1024;
     qint64 maxBodyBytes = qint64{4} * 1024;
     // One WebSocket frame or message: a command is far smaller.
@@ -19,6 +21,9 @@ struct TConnectionLimits {
     int maxMessagesPerSecond = 20;
     // Commands an address may send to the window each second.
     int maxCommandsPerSecond = 10;
+    // How often one address may ask to pair: a student must not fill the
+    // projector with prompts.
+    std::chrono::milliseconds pairInterval{10'000};
     // Answers and pushes waiting for a client that does not read.
     qint64 maxUnsentBytes = qint64{256} * 1024;
     // A request's head must be whole this long after the connection opened

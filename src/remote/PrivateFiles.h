@@ -27,3 +27,7 @@ std::optional<QByteArray> ReadPrivateFile(const QString& path, qint64 maxBytes);
 // new empty one. A save file takes over the permissions of the file it
 // replaces, so its first byte is already private.
 bool PreparePrivateFile(const QString& path);
+
+// Replaces the private file at path by the bytes in one step, making its
+// folder when missing; false when that could not be done.
+bool WritePrivateFile(const QString& path, const QByteArray& bytes);

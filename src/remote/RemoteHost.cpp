@@ -13,10 +13,14 @@ namespace {
 constexpr auto CommandWait = std::chrono::seconds(2);
 }
 
-// Runs each command on the window's thread and waits for its answer.
-class TCommandBridge : public TRemoteCommands {
+// Runs each command on the window's thread and waits for its answer;
+// hands pairing requests over and their answers back without waiting.
+class TCommandBridge : public TRemoteCommands, public TRemotePairing {
 public:
-    TCommandBridge(TRemoteCommands& commands) : commands_(commands) {}
+    TCommandBridge(TRemoteCommands& commands, TRemotePairing& pairing, QObject* serverSide)
+        : commands_(commands), pairing_(pairing), serverSide_(serverSide)
+    {
+    }
 
     std::string Start() override
     {
@@ -39,9 +43,27 @@ public:
         return Cross([title](TRemoteCommands& c) { return c.SetTitle(title); });
     }
 
+    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
+    {
+        QMetaObject::invokeMethod(
+            &windowSide,
+            [this, address, answer = std::move(answer)] {
+                // Both run on the window's thread: an answer given once the
+                // host is gone is dropped; one given before reaches the
+                // server ahead of its end.
+                pairing_.AskToPair(address, [alive = alive_, server = serverSide_, answer](TPairAnswer given) {
+                    if (*alive)
+                        QMetaObject::invokeMethod(
+                            server, [answer, given] { answer(given); }, Qt::QueuedConnection);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
     // No more waiting: the window's thread is about to stop the server's.
     void Close()
     {
+        *alive_ = false;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             closed_ = true;
@@ -78,20 +100,28 @@ private:
     }
 
     TRemoteCommands& commands_;
+    TRemotePairing& pairing_;
+    QObject* serverSide_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::mutex mutex_;
     std::condition_variable answered_;
     bool closed_ = false;
 };
 
-TRemoteHost::TRemoteHost(TRemoteCommands& commands, std::string key, TConnectionLimits limits)
-    : bridge_(std::make_unique<TCommandBridge>(commands)), anchor_(new QObject)
+TRemoteHost::TRemoteHost(TRemoteCommands& commands, TRemotePairing& pairing, std::string key,
+                         TConnectionLimits limits, QString keptDevicesPath)
+    : anchor_(new QObject)
 {
+    bridge_ = std::make_unique<TCommandBridge>(commands, pairing, anchor_);
     thread_.setObjectName(QStringLiteral("remote"));
     anchor_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, anchor_, &QObject::deleteLater);
     thread_.start();
     QMetaObject::invokeMethod(
-        anchor_, [&] { server_ = new TRemoteServer(*bridge_, std::move(key), limits); },
+        anchor_,
+        [&] {
+            server_ = new TRemoteServer(*bridge_, *bridge_, TDeviceKeys(std::move(key), keptDevicesPath), limits);
+        },
         Qt::BlockingQueuedConnection);
 }
 
@@ -122,4 +152,18 @@ void TRemoteHost::Publish(const TRemoteState& state)
     TRemoteServer* server = server_;
     QMetaObject::invokeMethod(
         anchor_, [server, state] { server->Publish(state); }, Qt::QueuedConnection);
+}
+
+std::vector<TPairedDevice> TRemoteHost::Devices() const
+{
+    std::vector<TPairedDevice> devices;
+    QMetaObject::invokeMethod(
+        anchor_, [&] { devices = server_->Devices(); }, Qt::BlockingQueuedConnection);
+    return devices;
+}
+
+void TRemoteHost::RevokeDevices()
+{
+    QMetaObject::invokeMethod(
+        anchor_, [this] { server_->RevokeDevices(); }, Qt::BlockingQueuedConnection);
 }

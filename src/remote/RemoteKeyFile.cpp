@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "remote/PrivateFiles.h"
@@ -36,12 +35,6 @@ std::string ReadKeptRemoteKey(const QString& path)
 
 void KeepRemoteKey(const QString& path, const std::string& key)
 {
-    const QByteArray bytes = QByteArray::fromStdString(key + '\n');
-    QSaveFile file(path);
-    // Qt 6.4's commit() takes a failed flush (a full disk) for success.
-    const bool kept = MakePrivateFolder(QFileInfo(path).absolutePath()) && PreparePrivateFile(path) &&
-                      file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-                      file.commit();
-    if (!kept)
+    if (!WritePrivateFile(path, QByteArray::fromStdString(key + '\n')))
         throw ERemoteKeyWriteError(QDir::toNativeSeparators(path).toStdString());
 }

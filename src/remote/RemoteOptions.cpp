@@ -44,8 +44,10 @@ void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& k
         return;
     }
     // Kept between runs only where the settings are, as the port is.
+    const QString devicesPath = QFileInfo(keyPath).absolutePath() + QStringLiteral("/remote-devices");
     if (settings) {
         options.key = ReadKeptRemoteKey(keyPath);
+        options.devicesPath = devicesPath;
         if (!options.key.empty())
             return;
     }
@@ -55,6 +57,7 @@ void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& k
     try {
         KeepRemoteKey(keyPath, options.key);
     } catch (const ERemoteKeyWriteError& error) {
+        options.devicesPath.clear();
         options.problems.push_back(std::string(error.what()) + ": the control key lasts for this run only");
     }
 }
@@ -110,7 +113,8 @@ std::vector<std::string> RemoteAddressLines(quint16 port, const std::string& key
     for (const std::string& viewer : RemoteViewerUrls(port)) {
         lines.push_back("viewer:  " + viewer);
         lines.push_back("control: " + viewer);
-        lines.back().append("control?key=").append(key);
+        // After "#": a browser never sends it, so no log or proxy sees it.
+        lines.back().append("control#key=").append(key);
     }
     return lines;
 }

@@ -22,6 +22,9 @@ struct TRemoteOptions {
     bool show = false;
     quint16 port = DefaultRemotePort;
     std::string key;
+    // Where the devices the teacher chose to remember are kept, beside the
+    // key's file; empty when the key lasts for this run only.
+    QString devicesPath;
     // One line each for what was asked for but could not be done.
     std::vector<std::string> problems;
 };

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 
 #include "countdown/DurationChoices.h"
 #include "remote/RemoteKey.h"
@@ -17,26 +18,32 @@ namespace {
 
 const QString LivePath = QStringLiteral("/live");
 const QString CommandPath = QStringLiteral("/command");
+const QString PairPath = QStringLiteral("/pair");
+const QString NoncePath = QStringLiteral("/nonce");
 // The page sends this now and then so that an idle count keeps its viewers.
 const QString KeepAlive = QStringLiteral("ping");
 // Where the control page's list of durations goes.
 const QByteArray ChoicesMark = QByteArrayLiteral("/*choices*/[]");
 // Addresses whose command rate is kept; more are forgotten all at once.
 constexpr std::size_t MaxRatedAddresses = 1024;
+// An answer to a pairing request the device does not fetch by then is dropped.
+constexpr auto PairAnswerKept = std::chrono::seconds(60);
+constexpr std::size_t MaxPairAnswers = 16;
 
 struct TPage {
     const char* path;
     const char* resource;
     const char* mimeType;
-    bool needsKey;
 };
 
 const TPage Pages[] = {
-    {"/", ":/remote/viewer.html", "text/html; charset=utf-8", false},
-    {"/control", ":/remote/control.html", "text/html; charset=utf-8", true},
-    {"/remote.js", ":/remote/remote.js", "text/javascript; charset=utf-8", false},
-    {"/control.js", ":/remote/control.js", "text/javascript; charset=utf-8", false},
-    {"/remote.css", ":/remote/remote.css", "text/css; charset=utf-8", false},
+    {"/", ":/remote/viewer.html", "text/html; charset=utf-8"},
+    {"/control", ":/remote/control.html", "text/html; charset=utf-8"},
+    {"/remote.js", ":/remote/remote.js", "text/javascript; charset=utf-8"},
+    {"/pair.js", ":/remote/pair.js", "text/javascript; charset=utf-8"},
+    {"/control.js", ":/remote/control.js", "text/javascript; charset=utf-8"},
+    {"/hmac-sha256.js", ":/remote/hmac-sha256.js", "text/javascript; charset=utf-8"},
+    {"/remote.css", ":/remote/remote.css", "text/css; charset=utf-8"},
 };
 
 const TPage* FindPage(const QString& path)
@@ -81,6 +88,20 @@ THttpAnswer Status(int status, QByteArray headers = {})
     return answer;
 }
 
+// A secret, or what leads to one: no cache keeps it.
+THttpAnswer Private(int status, const QJsonObject& object)
+{
+    THttpAnswer answer = Status(status, "Cache-Control: no-store\r\n");
+    answer.contentType = "application/json";
+    answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return answer;
+}
+
+std::string Text(const QJsonObject& object, const char* name)
+{
+    return object.value(QLatin1String(name)).toString().toStdString();
+}
+
 }
 
 struct TRemoteServer::TReply {
@@ -95,6 +116,15 @@ struct TRemoteServer::TReply {
     }
 };
 
+struct TRemoteServer::TPairRequest {
+    std::string id;
+    QHostAddress from;
+    enum class TState { Asked, Allowed, Refused } state = TState::Asked;
+    TPairedDevice device;
+    std::string token;
+    QDeadlineTimer kept = QDeadlineTimer::Forever;
+};
+
 struct TRemoteServer::TViewer {
     TViewer(QWebSocket* webSocket, int messagesPerSecond)
         : socket(webSocket), from(webSocket->peerAddress()), messages(messagesPerSecond)
@@ -107,8 +137,9 @@ struct TRemoteServer::TViewer {
     QTimer idle;
 };
 
-TRemoteServer::TRemoteServer(TRemoteCommands& commands, std::string key, TConnectionLimits limits)
-    : commands_(commands), key_(std::move(key)), limits_(limits),
+TRemoteServer::TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
+                             TConnectionLimits limits)
+    : commands_(commands), pairing_(pairing), keys_(std::move(keys)), limits_(limits),
       webSockets_(new QWebSocketServer(QStringLiteral("kelvo-timer"), QWebSocketServer::NonSecureMode, this))
 {
     for (const TPage& page : Pages) {
@@ -163,11 +194,20 @@ void TRemoteServer::Publish(const TRemoteState& state)
     }
 }
 
+void TRemoteServer::RevokeDevices()
+{
+    keys_.RevokeAll();
+    for (const std::string& problem : keys_.TakeProblems())
+        log_.Line(problem);
+}
+
 bool TRemoteServer::HasRoomFor(const QHostAddress& address) const
 {
     const int mine = openFrom_.value(address);
-    return mine < limits_.maxPerAddress && open_ < limits_.maxConnections &&
-           (mine == 0 || open_ < limits_.maxConnections - limits_.keptForNewcomers);
+    const bool paired = keys_.IsPaired(address);
+    const int room = limits_.maxConnections + (paired ? limits_.keptForPaired : 0);
+    return mine < limits_.maxPerAddress && open_ < room &&
+           (mine == 0 || paired || open_ < limits_.maxConnections - limits_.keptForNewcomers);
 }
 
 void TRemoteServer::Accept()
@@ -210,14 +250,24 @@ THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socke
     if (const TPage* page = FindPage(request.path)) {
         if (request.method != "GET")
             return Status(405, "Allow: GET\r\n");
-        if (page->needsKey &&
-            !SameKey(key_, request.query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded).toStdString()))
-            return Status(403, "Cache-Control: no-store\r\n");
         THttpAnswer answer;
         answer.contentType = page->mimeType;
         answer.body = pages_.value(request.path);
-        answer.headers = page->needsKey ? "Cache-Control: no-store\r\n" : "Cache-Control: no-cache\r\n";
+        answer.headers = "Cache-Control: no-cache\r\n";
         return answer;
+    }
+    if (request.path == NoncePath) {
+        if (request.method != "GET")
+            return Status(405, "Allow: GET\r\n");
+        return Private(200,
+                       {{QStringLiteral("nonce"), QString::fromStdString(keys_.Nonce(socket.peerAddress()))}});
+    }
+    if (request.path == PairPath) {
+        if (request.method == "POST")
+            return AskToPair(socket.peerAddress());
+        if (request.method == "GET")
+            return PairAnswer(request.query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded));
+        return Status(405, "Allow: GET, POST\r\n");
     }
     if (request.path == CommandPath) {
         if (request.method != "POST")
@@ -243,14 +293,16 @@ void TRemoteServer::Refused(QTcpSocket& socket, const char* why)
     log_.Line(socket.peerAddress().toString().toStdString() + ": " + why);
 }
 
-// {"key": …, "command": "start" | "stop" | "choice" | "seconds" | "title", "text": …}
+// {"device": …, "nonce": …, "command": "start" | "stop" | "choice" | "seconds" | "title", "text": …,
+//  "mac": …}
 TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QHostAddress& from)
 {
     const QJsonObject object = QJsonDocument::fromJson(message).object();
-    if (!SameKey(key_, object.value(QStringLiteral("key")).toString().toStdString()))
-        return {403, {}};
     const QString command = object.value(QStringLiteral("command")).toString();
-    const std::string text = object.value(QStringLiteral("text")).toString().toStdString();
+    const std::string text = Text(object, "text");
+    if (!keys_.Verify(from, Text(object, "device"), Text(object, "nonce"), command.toStdString(), text,
+                      Text(object, "mac")))
+        return {403, {}};
     const bool known = command == QLatin1String("start") || command == QLatin1String("stop") ||
                        (command == QLatin1String("choice") && IsChoice(text)) ||
                        command == QLatin1String("seconds") || command == QLatin1String("title");
@@ -270,6 +322,74 @@ TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QH
     if (command == QLatin1String("seconds"))
         return {200, commands_.ApplySeconds(text)};
     return {200, commands_.SetTitle(text)};
+}
+
+THttpAnswer TRemoteServer::AskToPair(const QHostAddress& from)
+{
+    pairRequests_.erase(std::remove_if(pairRequests_.begin(), pairRequests_.end(),
+                                       [](const TPairRequest& request) { return request.kept.hasExpired(); }),
+                        pairRequests_.end());
+    if (std::any_of(pairRequests_.begin(), pairRequests_.end(),
+                    [](const TPairRequest& request) { return request.state == TPairRequest::TState::Asked; }))
+        return Private(409, {});
+    const std::string address = TDeviceKeys::Shown(from);
+    if (pairAsked_.size() > MaxRatedAddresses)
+        pairAsked_.clear();
+    QDeadlineTimer& next = pairAsked_[address];
+    if (!next.hasExpired())
+        return Private(429, {});
+    next = QDeadlineTimer(limits_.pairInterval);
+    if (pairRequests_.size() >= MaxPairAnswers)
+        pairRequests_.erase(pairRequests_.begin());
+    TPairRequest request;
+    request.id = MakeRemoteKey();
+    request.from = from;
+    pairRequests_.push_back(request);
+    log_.Line(address + ": asks to pair");
+    pairing_.AskToPair(address, [this, id = request.id](TPairAnswer answer) { Answered(id, answer); });
+    return Private(202, {{QStringLiteral("id"), QString::fromStdString(request.id)}});
+}
+
+void TRemoteServer::Answered(const std::string& id, TPairAnswer answer)
+{
+    for (TPairRequest& request : pairRequests_) {
+        if (request.id != id || request.state != TPairRequest::TState::Asked)
+            continue;
+        const bool allowed = answer != TPairAnswer::Refused;
+        request.state = allowed ? TPairRequest::TState::Allowed : TPairRequest::TState::Refused;
+        if (allowed) {
+            request.device = keys_.Pair(request.from, answer == TPairAnswer::Remembered, request.token);
+            for (const std::string& problem : keys_.TakeProblems())
+                log_.Line(problem);
+        }
+        request.kept = QDeadlineTimer(PairAnswerKept);
+        return;
+    }
+}
+
+// The answer goes once, to whoever knows the request's id: the device that asked.
+THttpAnswer TRemoteServer::PairAnswer(const QString& id)
+{
+    const auto request = std::find_if(pairRequests_.begin(), pairRequests_.end(), [&](const TPairRequest& r) {
+        return !r.kept.hasExpired() && SameKey(r.id, id.toStdString());
+    });
+    if (request == pairRequests_.end())
+        return Private(404, {});
+    QJsonObject answer;
+    switch (request->state) {
+    case TPairRequest::TState::Asked:
+        return Private(200, {{QStringLiteral("state"), QStringLiteral("asked")}});
+    case TPairRequest::TState::Refused:
+        answer = {{QStringLiteral("state"), QStringLiteral("refused")}};
+        break;
+    case TPairRequest::TState::Allowed:
+        answer = {{QStringLiteral("state"), QStringLiteral("allowed")},
+                  {QStringLiteral("device"), QString::fromStdString(request->device.id)},
+                  {QStringLiteral("token"), QString::fromStdString(request->token)}};
+        break;
+    }
+    pairRequests_.erase(request);
+    return Private(200, answer);
 }
 
 void TRemoteServer::AcceptWebSockets()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -9,23 +10,27 @@
 #include <vector>
 
 #include "remote/ConnectionLimits.h"
+#include "remote/DeviceKeys.h"
 #include "remote/HttpConnection.h"
 #include "remote/LogLimiter.h"
 #include "remote/RateWindow.h"
 #include "remote/RemoteCommands.h"
+#include "remote/RemotePairing.h"
 
 class QTcpServer;
 class QWebSocket;
 class QWebSocketServer;
 
 // The count on other screens: the viewer page (GET /), the control page
-// (GET /control?key=…), commands (POST /command, or a message on the
-// WebSocket /live) and every state pushed to every WebSocket at once.
-// Everything runs on the thread that owns the server; commands are checked
-// here before they go to `commands`.
+// (GET /control), pairing (POST /pair, then GET /pair?id=… until the window
+// answers), nonces (GET /nonce), signed commands (POST /command, or a
+// message on the WebSocket /live) and every state pushed to every WebSocket
+// at once. Everything runs on the thread that owns the server; commands are
+// checked here before they go to `commands`, and pairing asks `pairing`.
 class TRemoteServer : public QObject, private THttpHandler {
 public:
-    TRemoteServer(TRemoteCommands& commands, std::string key, TConnectionLimits limits = {});
+    TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
+                  TConnectionLimits limits = {});
     ~TRemoteServer() override;
 
     // Empty when the port is open, else why not. Opening another port
@@ -36,9 +41,14 @@ public:
     // Sends the state to every viewer when it changed.
     void Publish(const TRemoteState& state);
 
+    std::vector<TPairedDevice> Devices() const { return keys_.Devices(); }
+    // Every paired device's token stops working; the key of scripts stays.
+    void RevokeDevices();
+
 private:
     struct TReply;
     struct TViewer;
+    struct TPairRequest;
 
     THttpAnswer Answer(const THttpRequest& request, QTcpSocket& socket) override;
     void Upgrade(QTcpSocket* socket) override;
@@ -47,12 +57,16 @@ private:
     void Accept();
     bool HasRoomFor(const QHostAddress& address) const;
     TReply Command(const QByteArray& message, const QHostAddress& from);
+    THttpAnswer AskToPair(const QHostAddress& from);
+    THttpAnswer PairAnswer(const QString& id);
+    void Answered(const std::string& id, TPairAnswer answer);
     void AcceptWebSockets();
     void Received(TViewer& viewer, const QString& message);
     void Drop(QWebSocket* socket);
 
     TRemoteCommands& commands_;
-    std::string key_;
+    TRemotePairing& pairing_;
+    TDeviceKeys keys_;
     TConnectionLimits limits_;
     QHash<QString, QByteArray> pages_;
     QTcpServer* tcp_ = nullptr;
@@ -60,6 +74,9 @@ private:
     int open_ = 0;
     QHash<QHostAddress, int> openFrom_;
     std::unordered_map<std::string, TRateWindow> commandRates_;
+    // When each address may ask to pair again.
+    std::unordered_map<std::string, QDeadlineTimer> pairAsked_;
+    std::vector<TPairRequest> pairRequests_;
     TLogLimiter log_;
     TRemoteState state_;
     std::vector<std::unique_ptr<TViewer>> viewers_;

@@ -69,6 +69,18 @@ inline constexpr const char* RemotePortTaken = "端口 %1 已被其他程序占�
 // %1 the next free port
 inline constexpr const char* RemoteUsePort = "改用端口 %1";
 inline constexpr const char* RemoteCloseCaption = "关闭";
+inline constexpr const char* PairedDevicesHeading = "已允许遥控的设备：";
+inline constexpr const char* NoPairedDevices = "还没有允许遥控的设备。";
+// %1 the device's address, %2 when it was let in
+inline constexpr const char* PairedDeviceLine = "%1（%2 允许）";
+
+// A phone asking to steer the timer, and taking that back from every phone.
+// %1 the device's address
+inline constexpr const char* PairPromptText = "来自 %1 的设备请求遥控";
+inline constexpr const char* PairAllowCaption = "允许";
+inline constexpr const char* PairRefuseCaption = "拒绝";
+inline constexpr const char* PairRememberCaption = "记住此设备";
+inline constexpr const char* RevokeDevicesCaption = "撤销所有遥控设备";
 
 inline constexpr const char* DeviceFailedMessage = "初始化音频播放设备失败！";
 }

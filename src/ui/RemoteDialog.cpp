@@ -44,6 +44,15 @@ TRemoteDialog::TRemoteDialog(QWidget* parent, const TRemoteDialogContent& conten
         }
         layout->addLayout(grid);
     }
+    if (content.takenPort == 0) {
+        const QStringList& devices = content.devices;
+        auto* paired = new QLabel(devices.isEmpty() ? QString::fromUtf8(AppTexts::NoPairedDevices)
+                                                    : QString::fromUtf8(AppTexts::PairedDevicesHeading) +
+                                                          QLatin1Char('\n') + devices.join(QLatin1Char('\n')),
+                                  this);
+        paired->setObjectName(QStringLiteral("pairedDevices"));
+        layout->addWidget(paired);
+    }
     auto* close = new QPushButton(QString::fromUtf8(AppTexts::RemoteCloseCaption), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close, 0, Qt::AlignRight);

@@ -7,6 +7,8 @@
 #include "remote/RemoteKeyFile.h"
 #include "remote/RemoteOptions.h"
 #include "settings/SettingsStore.h"
+#include "texts/AppTexts.h"
+#include "ui/PairPrompt.h"
 #include "ui/RemoteDialog.h"
 #include "ui/Unit1.h"
 
@@ -43,6 +45,7 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
     const TRemoteOptions options = ReadOptions(arguments, configPath);
     if (options.on) {
         link->key_ = options.key;
+        link->devicesPath_ = options.devicesPath;
         link->TurnOn(options.port);
     }
     if (options.show)
@@ -51,25 +54,47 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
 }
 
 TRemoteLink::TRemoteLink(TForm1& form, QStringList arguments, std::string configPath)
-    : form_(form), arguments_(std::move(arguments)), configPath_(std::move(configPath))
+    : form_(form), prompt_(new TPairPrompt(&form)), arguments_(std::move(arguments)),
+      configPath_(std::move(configPath))
 {
-    form_.HandleRemoteItem([this] { ShowAddresses(); });
+    form_.HandleRemoteItems([this] { ShowAddresses(); }, [this] { RevokeDevices(); });
 }
 
-TRemoteLink::TRemoteLink(TForm1& form, std::unique_ptr<TRemoteHost> server) : form_(form)
+TRemoteLink::TRemoteLink(TForm1& form, const std::string& key) : TRemoteLink(form, key, TConnectionLimits{}) {}
+
+TRemoteLink::TRemoteLink(TForm1& form, const std::string& key, const TConnectionLimits& limits)
+    : form_(form), prompt_(new TPairPrompt(&form)), key_(key)
 {
+    auto server = std::make_unique<TRemoteHost>(form_, *prompt_, key_, limits);
+    server->Listen(QHostAddress::LocalHost, 0);
     Serve(std::move(server));
+    form_.HandleRemoteItems([this] { ShowAddresses(); }, [this] { RevokeDevices(); });
 }
 
 TRemoteLink::~TRemoteLink()
 {
     form_.WatchShownState(nullptr);
-    form_.HandleRemoteItem(nullptr);
+    form_.HandleRemoteItems(nullptr, nullptr);
+    // The server asks the prompt: it goes first.
+    server_.reset();
+    delete prompt_;
+}
+
+quint16 TRemoteLink::Port() const
+{
+    return server_ ? server_->Port() : 0;
+}
+
+void TRemoteLink::RevokeDevices()
+{
+    if (server_)
+        server_->RevokeDevices();
 }
 
 bool TRemoteLink::TurnOn(quint16 port)
 {
-    auto server = std::make_unique<TRemoteHost>(form_, key_);
+    prompt_->OfferToRemember(!devicesPath_.isEmpty());
+    auto server = std::make_unique<TRemoteHost>(form_, *prompt_, key_, TConnectionLimits{}, devicesPath_);
     if (const std::string why = server->Listen(QHostAddress::Any, port); !why.empty()) {
         std::fprintf(stderr, "kelvo-timer: remote control off: port %u: %s\n", port, why.c_str());
         takenPort_ = port;
@@ -99,6 +124,7 @@ void TRemoteLink::ShowAddresses()
     if (!server_ && takenPort_ == 0) {
         const TRemoteOptions options = ReadOptions(arguments_ + QStringList{ShowRemoteSwitch()}, configPath_);
         key_ = options.key;
+        devicesPath_ = options.devicesPath;
         TurnOn(options.port);
     }
     for (;;) {
@@ -106,6 +132,10 @@ void TRemoteLink::ShowAddresses()
         if (server_) {
             for (const std::string& viewer : RemoteViewerUrls(server_->Port()))
                 content.viewers.push_back(QString::fromStdString(viewer));
+            for (const TPairedDevice& device : server_->Devices())
+                content.devices.push_back(QString::fromUtf8(AppTexts::PairedDeviceLine)
+                                              .arg(QString::fromStdString(device.address),
+                                                   device.paired.toString(QStringLiteral("HH:mm"))));
         } else {
             content.takenPort = takenPort_;
             content.freePort = NextFreePort(takenPort_);

@@ -72,8 +72,9 @@ public:
     // What the viewers repeat; the watcher hears of every change.
     TRemoteState ShownState() const;
     void WatchShownState(std::function<void()> watcher);
-    // What the menu's remote item opens.
-    void HandleRemoteItem(std::function<void()> handler);
+    // What the menu's remote items run: showing the addresses, taking the
+    // phones' control back.
+    void HandleRemoteItems(std::function<void()> show, std::function<void()> revoke);
 
     static constexpr QSize DesignedClientSize{984, 690};
 
@@ -109,6 +110,7 @@ private:
     void N6Click();                                        // about box
     void N8Click();                                        // quits
     void N15Click();                                       // the remote view's addresses
+    void N16Click();                                       // revokes every phone's control
     void N10Click(bool checked);                           // shows/hides the title
     void N11Click(bool checked);                           // shows/hides the small clock
     void ResolutionItemClick(const TResolutionItem& item); // a screen mode
@@ -149,6 +151,7 @@ private:
     // A remote custom duration answers the seconds box with this.
     std::function<void()> shownWatcher_;
     std::function<void()> remoteItem_;
+    std::function<void()> revokeItem_;
     // Free until the window is first shown maximized: then the program, not
     // the user, decides the window's size.
     enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;

@@ -58,6 +58,7 @@ void TForm1::CreateMenu()
         {K::Separator, "N7"},
         {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
         {K::Command, "N15", AppTexts::RemoteCaption, 0, &TForm1::N15Click},
+        {K::Command, "N16", AppTexts::RevokeDevicesCaption, 0, &TForm1::N16Click},
     };
 
     pm1 = new QMenu(this);
@@ -100,8 +101,9 @@ void TForm1::CreateMenu()
             connect(item, &QAction::triggered, item, [item] { item->setChecked(true); });
     }
     N1 = pm1->findChild<QAction*>(QStringLiteral("N1"));
-    // Until the remote view takes it (HandleRemoteItem).
-    pm1->findChild<QAction*>(QStringLiteral("N15"))->setVisible(false);
+    // Until the remote view takes them (HandleRemoteItems).
+    for (const char* remote : {"N15", "N16"})
+        pm1->findChild<QAction*>(QString::fromLatin1(remote))->setVisible(false);
 
     // The shortcuts work while the menu is closed, whichever control has the focus.
     addActions(pm1->actions());

@@ -50,16 +50,24 @@ void TForm1::ShownStateChanged()
         shownWatcher_();
 }
 
-void TForm1::HandleRemoteItem(std::function<void()> handler)
+void TForm1::HandleRemoteItems(std::function<void()> show, std::function<void()> revoke)
 {
-    // Offered only while something answers it.
-    if (QAction* item = pm1->findChild<QAction*>(QStringLiteral("N15")))
-        item->setVisible(static_cast<bool>(handler));
-    remoteItem_ = std::move(handler);
+    // Offered only while something answers them.
+    for (const auto& [name, handler] : {std::pair{"N15", &show}, std::pair{"N16", &revoke}})
+        if (QAction* item = pm1->findChild<QAction*>(QString::fromLatin1(name)))
+            item->setVisible(static_cast<bool>(*handler));
+    remoteItem_ = std::move(show);
+    revokeItem_ = std::move(revoke);
 }
 
 void TForm1::N15Click()
 {
     if (remoteItem_)
         remoteItem_();
+}
+
+void TForm1::N16Click()
+{
+    if (revokeItem_)
+        revokeItem_();
 }

@@ -7,8 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMessageAuthenticationCode>
 #include <QNetworkInterface>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <algorithm>
 #include <atomic>
@@ -27,6 +29,7 @@
 #include "Pixels.h"
 #include "Processes.h"
 #include "TimerProcess.h"
+#include "Xdotool.h"
 #include "Xvfb.h"
 
 namespace {
@@ -111,6 +114,96 @@ struct TChange {
     TClock::time_point at;
     QString shown;
 };
+
+// A pairing prompt's background, found on the screen as a person's eye finds it.
+const QRgb PromptBackground = qRgb(48, 48, 48);
+
+// The platform's light grey of a push button's face.
+bool ButtonFace(QRgb pixel)
+{
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return low > 180 && high - low < 20;
+}
+
+// Where the pairing prompt is: the rows of the window's top that are mostly
+// its grey (a few pixels of the same grey edge the title's letters).
+QRect PromptArea(const QImage& shot)
+{
+    QRect area;
+    for (int y = 0; y < shot.height() / 5; ++y) {
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != PromptBackground)
+                continue;
+            left = left < 0 ? x : left;
+            right = x;
+        }
+        const int inRow = right - left;
+        if (left >= 0 && inRow > 100 &&
+            Share(shot, QRect(left, y, inRow, 1), [](QRgb pixel) { return pixel == PromptBackground; }) > 0.3)
+            area = area.united(QRect(left, y, inRow + 1, 1));
+    }
+    return area;
+}
+
+// The light parts of the pairing prompt on the screen from left to right:
+// the check box of 记住此设备 (when offered) and the buttons 允许, 拒绝;
+// none while no prompt shows.
+std::vector<QRect> PromptControls(const QImage& shot)
+{
+    const QRect prompt = PromptArea(shot);
+    if (prompt.height() < 20)
+        return {};
+    std::vector<QRect> controls;
+    QRect control;
+    for (int x = prompt.left(); x <= prompt.right() + 1; ++x) {
+        QRect column;
+        for (int y = prompt.top(); y <= prompt.bottom() && x <= prompt.right(); ++y)
+            if (ButtonFace(shot.pixel(x, y)))
+                column = column.united(QRect(x, y, 1, 1));
+        if (!column.isNull()) {
+            control = control.united(column);
+            continue;
+        }
+        if (control.width() > 6)
+            controls.push_back(control);
+        control = {};
+    }
+    return controls;
+}
+
+// The centres of the prompt's buttons, wider than its check box.
+std::vector<QPoint> PromptButtons(const QImage& shot)
+{
+    std::vector<QPoint> centres;
+    for (const QRect& control : PromptControls(shot))
+        if (control.width() > 40)
+            centres.push_back(control.center());
+    return centres;
+}
+
+// Waits for the prompt and clicks one of its buttons as the teacher would,
+// having ticked 记住此设备 first when asked to.
+bool ClickOnPrompt(const std::string& display, std::size_t button, bool remember = false)
+{
+    std::vector<QPoint> buttons;
+    if (!PollUntil([&] { return (buttons = PromptButtons(Screenshot(display))).size() == 2; }, 10s))
+        return false;
+    const TXdotool xdotool(display);
+    const auto click = [&](QPoint at) {
+        xdotool.Run("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+    };
+    if (remember) {
+        const std::vector<QRect> controls = PromptControls(Screenshot(display));
+        if (controls.size() != 3)
+            return false;
+        click(controls.front().center());
+    }
+    click(buttons[button]);
+    return PollUntil([&] { return PromptButtons(Screenshot(display)).empty(); }, 5s);
+}
 
 TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
 {
@@ -200,10 +293,27 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
         << "no state on the page: " << timer->Output();
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
 
-    const int control = chromium.Open(site + QStringLiteral("/control?key=") + QString::fromStdString(key));
+    // The phone asks, the teacher lets it in at the window, and the page
+    // becomes the control page by itself.
+    chromium.Evaluate(viewer, QStringLiteral("document.getElementById('pair').click()"));
+    ASSERT_TRUE(ClickOnPrompt(server.Name(), 0)) << "no prompt to allow";
+    const int control = viewer;
     ASSERT_TRUE(PollUntil(
-        [&] { return chromium.Evaluate(control, QStringLiteral("!!document.getElementById('start')")).toBool(); },
-        10s));
+        [&] {
+            return chromium
+                       .Evaluate(control, QStringLiteral("location.pathname + !!document.getElementById('start')"))
+                       .toString() == QStringLiteral("/controltrue");
+        },
+        10s))
+        << "the page says: "
+        << chromium.Evaluate(control, QStringLiteral("document.getElementById('pairStatus')?.textContent"))
+               .toString()
+               .toStdString();
+    // What the phone keeps is its own token, never the key.
+    const QString kept =
+        chromium.Evaluate(control, QStringLiteral("localStorage.getItem('kelvo-device')")).toString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("\"token\""))) << kept.toStdString();
+    EXPECT_FALSE(kept.contains(QString::fromStdString(key)));
     const std::size_t idle = DigitsPicture(server.Name());
     chromium.Evaluate(control, QStringLiteral("document.getElementById('start').click()"));
 
@@ -235,12 +345,27 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
 
     // The timer goes and comes back: the page finds it again by itself.
     timer.reset();
-    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\n"), false, remote, ConfigHome(configHome));
+    timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\ntime=60\r\n"), false, remote,
+                  ConfigHome(configHome));
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
     EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Again"); }, 10s));
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
-    // Its control address is the same as before.
+    // Its control address for scripts is the same as before, the key after
+    // "#"; the page signs with it just the same.
     EXPECT_EQ(KeptKey(configHome), key);
+    const int script = chromium.Open(site + QStringLiteral("/control#key=") + QString::fromStdString(key));
+    ASSERT_TRUE(PollUntil(
+        [&] { return chromium.Evaluate(script, QStringLiteral("!!document.getElementById('start')")).toBool(); },
+        10s));
+    chromium.Evaluate(script, QStringLiteral("document.getElementById('start').click()"));
+    // The 60 seconds count (a loaded machine may sample past the first).
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            const int left = shown("digits").toInt();
+            return left >= 1 && left <= 60;
+        },
+        5s))
+        << shown("digits").toStdString();
 }
 
 // The program's resident memory, from /proc.
@@ -347,6 +472,23 @@ std::vector<std::string> ViewerAddresses(quint16 port)
     return addresses;
 }
 
+// The JSON body of the timer's answer to one request from a loopback
+// address, as a phone on the classroom network would send it.
+QJsonObject AskFrom(const char* address, quint16 port, const QByteArray& head, const QByteArray& body = {})
+{
+    QTcpSocket socket;
+    socket.bind(QHostAddress(QString::fromLatin1(address)));
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(head + "\r\nHost: timer\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+}
+
 class RemoteFromTheDesktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -391,14 +533,83 @@ TEST_F(RemoteFromTheDesktop, TheDialogShowsTheViewersAddressAsAQrCode)
         << (codes.empty() ? std::string("no code") : codes.front());
     Keep(Screenshot(desktop->Name()), "remote-dialog");
 
-    // Closed, it comes back from the menu's last item, the server already on.
+    // Closed, it comes back from the menu's last but one item, the server already on.
     timer->KeysToFocused("Escape");
     ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
     timer->RightClick();
-    timer->KeysToFocused("Up Return");
+    timer->KeysToFocused("Up Up Return");
     ASSERT_TRUE(DialogShown());
     EXPECT_TRUE(PollUntil([&] { return QrCodesOnScreen(desktop->Name(), pictures) == expected; }, 5s));
     EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{port});
+}
+
+TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscToTheWindow)
+{
+    const quint16 port = FreePort();
+    timer.emplace(desktop->Name(), "[main]\r\ntime=60\r\n", false,
+                  std::vector<std::string>{"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    const auto state = [&](const char* phone, const QJsonObject& asked) {
+        return AskFrom(phone, port,
+                       "GET /pair?id=" + asked.value(QStringLiteral("id")).toString().toUtf8() + " HTTP/1.1");
+    };
+
+    const QJsonObject first = AskFrom("127.0.0.2", port, "POST /pair HTTP/1.1");
+    ASSERT_TRUE(PollUntil([&] { return PromptButtons(Screenshot(desktop->Name())).size() == 2; }, 10s));
+    Keep(Screenshot(desktop->Name()), "remote-pair-prompt");
+    ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 1));
+    EXPECT_EQ(state("127.0.0.2", first), QJsonObject({{QStringLiteral("state"), QStringLiteral("refused")}}));
+
+    // The second is let in, and remembered.
+    const QJsonObject second = AskFrom("127.0.0.3", port, "POST /pair HTTP/1.1");
+    ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 0, true));
+    const QJsonObject allowed = state("127.0.0.3", second);
+    ASSERT_EQ(allowed.value(QStringLiteral("state")), QStringLiteral("allowed"));
+    // Its command, signed as its control page signs it; the answer's status.
+    const auto steer = [&](const QString& command, const QString& text) {
+        const QString nonce =
+            AskFrom("127.0.0.3", port, "GET /nonce HTTP/1.1").value(QStringLiteral("nonce")).toString();
+        const QByteArray mac =
+            QMessageAuthenticationCode::hash(
+                (nonce + QLatin1Char('\n') + command + QLatin1Char('\n') + text).toUtf8(),
+                allowed.value(QStringLiteral("token")).toString().toUtf8(), QCryptographicHash::Sha256)
+                .toHex();
+        const QJsonObject signed_{{QStringLiteral("device"), allowed.value(QStringLiteral("device"))},
+                                  {QStringLiteral("nonce"), nonce},
+                                  {QStringLiteral("command"), command},
+                                  {QStringLiteral("text"), text},
+                                  {QStringLiteral("mac"), QString::fromLatin1(mac)}};
+        return AskFrom("127.0.0.3", port, "POST /command HTTP/1.1", QJsonDocument(signed_).toJson())
+            .value(QStringLiteral("status"))
+            .toInt();
+    };
+    const std::size_t idle = DigitsPicture(desktop->Name());
+    EXPECT_EQ(steer(QStringLiteral("seconds"), QStringLiteral("30")), 200);
+    EXPECT_TRUE(PollUntil([&] { return DigitsPicture(desktop->Name()) != idle; }, 5s));
+    Keep(Screenshot(desktop->Name()), "remote-paired-count");
+    // The remote dialog lists it.
+    timer->RightClick();
+    timer->KeysToFocused("Up Up Return");
+    ASSERT_TRUE(DialogShown());
+    Keep(Screenshot(desktop->Name()), "remote-dialog-paired");
+    timer->KeysToFocused("Escape");
+    ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
+
+    // While a third phone waits, ESC still ends the program as it always does.
+    AskFrom("127.0.0.4", port, "POST /pair HTTP/1.1");
+    ASSERT_TRUE(PollUntil([&] { return PromptButtons(Screenshot(desktop->Name())).size() == 2; }, 10s));
+    timer->KeysToFocused("Escape");
+    EXPECT_TRUE(timer->WaitForExit(10s).has_value());
+
+    // Started again, the remembered phone still steers; it is kept where only
+    // its user may read it.
+    EXPECT_EQ(std::filesystem::status(configHome / "kelvo-timer/remote-devices").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    timer.emplace(desktop->Name(), "[main]\r\ntime=60\r\n", false,
+                  std::vector<std::string>{"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
+    ASSERT_TRUE(PollUntil([&] { return ListeningPorts(timer->Pid()) == std::set<int>{port}; }, 5s));
+    EXPECT_EQ(steer(QStringLiteral("start"), QString()), 200);
 }
 
 TEST_F(RemoteFromTheDesktop, ATakenPortIsSaidAndTheNextFreeOneOffered)

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
@@ -12,9 +13,9 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
     return QTest::qWaitFor(condition, milliseconds);
 }
 
-void RemoteFixture::Start(TConnectionLimits limits)
+void RemoteFixture::Start(TConnectionLimits limits, const QString& keptDevicesPath)
 {
-    server = std::make_unique<TRemoteHost>(commands, Key, limits);
+    server = std::make_unique<TRemoteHost>(commands, pairing, Key, limits, keptDevicesPath);
     ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
     ASSERT_NE(server->Port(), 0);
 }
@@ -35,18 +36,43 @@ TResponse RemoteFixture::Send(const QByteArray& method, const QString& pathAndQu
             reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
 }
 
+std::string RemoteFixture::Nonce()
+{
+    const TResponse reply = Get(QStringLiteral("/nonce"));
+    EXPECT_EQ(reply.status, 200);
+    return QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("nonce")).toString().toStdString();
+}
+
+QByteArray RemoteFixture::SignedJson(const std::string& device, const std::string& token,
+                                     const std::string& command, const std::string& text)
+{
+    const std::string nonce = Nonce();
+    const QByteArray mac =
+        QMessageAuthenticationCode::hash(QByteArray::fromStdString(nonce + "\n" + command + "\n" + text),
+                                         QByteArray::fromStdString(token), QCryptographicHash::Sha256)
+            .toHex();
+    const QJsonObject object{{QStringLiteral("device"), QString::fromStdString(device)},
+                             {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+                             {QStringLiteral("command"), QString::fromStdString(command)},
+                             {QStringLiteral("text"), QString::fromStdString(text)},
+                             {QStringLiteral("mac"), QString::fromLatin1(mac)}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 QByteArray RemoteFixture::CommandJson(const std::string& key, const std::string& command, const std::string& text)
 {
-    QJsonObject object{{QStringLiteral("command"), QString::fromStdString(command)},
-                       {QStringLiteral("text"), QString::fromStdString(text)}};
-    if (!key.empty())
-        object.insert(QStringLiteral("key"), QString::fromStdString(key));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return SignedJson("script", key, command, text);
 }
 
 TResponse RemoteFixture::Command(const std::string& key, const std::string& command, const std::string& text)
 {
     return Send("POST", QStringLiteral("/command"), CommandJson(key, command, text));
+}
+
+TResponse RemoteFixture::DeviceCommand(const std::string& device, const std::string& token,
+                                       const std::string& command, const std::string& text)
+{
+    return Send("POST", QStringLiteral("/command"), SignedJson(device, token, command, text));
 }
 
 std::unique_ptr<QWebSocket> RemoteFixture::Viewer(std::vector<QString>& received, const QString& path)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "remote/RemoteHost.h"
+#include "remote/RemotePairing.h"
 
 class QWebSocket;
 
@@ -33,6 +34,29 @@ private:
     }
 };
 
+// Keeps each pairing request until the test answers it, as the teacher would.
+class THeldPairing : public TRemotePairing {
+public:
+    std::vector<std::string> asked;
+
+    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
+    {
+        asked.push_back(address);
+        answers_.push_back(std::move(answer));
+    }
+    // Answers the oldest request not yet answered.
+    void Answer(TPairAnswer given)
+    {
+        auto answer = std::move(answers_.front());
+        answers_.erase(answers_.begin());
+        answer(given);
+    }
+    std::size_t Waiting() const { return answers_.size(); }
+
+private:
+    std::vector<std::function<void(TPairAnswer)>> answers_;
+};
+
 struct TResponse {
     int status = 0;
     QByteArray body;
@@ -44,13 +68,20 @@ class RemoteFixture : public ::testing::Test {
 protected:
     static constexpr const char* Key = "00112233445566778899aabbccddeeff";
 
-    void Start(TConnectionLimits limits = {});
+    void Start(TConnectionLimits limits = {}, const QString& keptDevicesPath = {});
     QString Url(const QString& pathAndQuery) const;
 
     TResponse Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {});
     TResponse Get(const QString& pathAndQuery) { return Send("GET", pathAndQuery); }
+    // A command signed, as the control page signs it, with a fresh nonce
+    // and the given device's secret; the key is the "script" device's.
     TResponse Command(const std::string& key, const std::string& command, const std::string& text = "");
-    static QByteArray CommandJson(const std::string& key, const std::string& command, const std::string& text);
+    TResponse DeviceCommand(const std::string& device, const std::string& token, const std::string& command,
+                            const std::string& text = "");
+    QByteArray CommandJson(const std::string& key, const std::string& command, const std::string& text);
+    QByteArray SignedJson(const std::string& device, const std::string& token, const std::string& command,
+                          const std::string& text);
+    std::string Nonce();
 
     // A WebSocket on /live that keeps what it receives; null when it did not open.
     std::unique_ptr<QWebSocket> Viewer(std::vector<QString>& received,
@@ -60,6 +91,7 @@ protected:
     QByteArray Raw(const QByteArray& request, const QHostAddress& from = QHostAddress::LocalHost);
 
     TRecordingCommands commands;
+    THeldPairing pairing;
     std::unique_ptr<TRemoteHost> server;
 
 private:

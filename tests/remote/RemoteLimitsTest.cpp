@@ -95,9 +95,9 @@ TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
 TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
 {
     Start();
-    const QByteArray key = QByteArray("?key=") + Key;
-    for (const QByteArray& path : {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/control") + key,
-                                   QByteArray("/control"), QByteArray("/nowhere")}) {
+    for (const QByteArray& path :
+         {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/hmac-sha256.js"), QByteArray("/control"),
+          QByteArray("/nonce"), QByteArray("/pair?id=x"), QByteArray("/nowhere")}) {
         const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         EXPECT_TRUE(answer.contains("\r\nX-Content-Type-Options: nosniff\r\n")) << path.toStdString();
         EXPECT_TRUE(answer.contains("\r\nReferrer-Policy: no-referrer\r\n")) << path.toStdString();
@@ -105,10 +105,11 @@ TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
         EXPECT_TRUE(answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src 'self'; "
                                     "style-src 'self';"))
             << path.toStdString();
-        EXPECT_EQ(answer.contains("\r\nCache-Control: no-store\r\n"), path.startsWith("/control"))
+        // Nonces and tokens are kept by no cache.
+        EXPECT_EQ(answer.contains("\r\nCache-Control: no-store\r\n"), path == "/nonce" || path.startsWith("/pair"))
             << path.toStdString();
     }
-    for (const char* page : {"/", "/control?key=00112233445566778899aabbccddeeff"}) {
+    for (const char* page : {"/", "/control"}) {
         const QByteArray body = Get(QString::fromLatin1(page)).body;
         EXPECT_FALSE(body.contains("<script>") || body.contains("<style>") || body.contains(" style=") ||
                      body.contains(" on"))
@@ -287,11 +288,13 @@ TEST_F(RemoteLimits, FloodsOfMessagesAndCommandsAreCut)
     // are answered 429.
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server->Port());
-    const QByteArray body = CommandJson(Key, "start", "");
     QByteArray requests;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
+        // Each signed afresh: a signature works once.
+        const QByteArray body = CommandJson(Key, "start", "");
         requests += "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) +
                     "\r\n\r\n" + body;
+    }
     socket.write(requests);
     QByteArray answers;
     EXPECT_TRUE(WaitFor([&] { return (answers += socket.readAll()).count("HTTP/1.1 ") == 30; }));

@@ -64,6 +64,10 @@ TEST(RemoteOptions, TheSwitchAndThePortInConfigIni)
         if (c.on) {
             EXPECT_EQ(options.port, c.port) << what;
             EXPECT_TRUE(IsRemoteKey(options.key)) << what;
+            // Phones are remembered only where the key is kept.
+            EXPECT_EQ(options.devicesPath.toStdString(),
+                      c.config ? (folder / "remote-devices").string() : std::string())
+                << what;
         }
         EXPECT_EQ(options.problems.size(), c.problems) << what;
     }

@@ -49,12 +49,14 @@ TEST_F(Remote, ServesThePagesFromItselfOnly)
     EXPECT_TRUE(script.contains("/live"));
 }
 
-TEST_F(Remote, TheControlPageNeedsTheKey)
+TEST_F(Remote, TheControlPageCarriesNoSecretAndSignsWithItsOwnCopyOfCryptoJs)
 {
     Start();
-    const TResponse page = Get(QStringLiteral("/control?key=%1").arg(QLatin1String(Key)));
+    const TResponse page = Get(QStringLiteral("/control"));
     ASSERT_EQ(page.status, 200);
     EXPECT_TRUE(page.body.contains("/control.js"));
+    EXPECT_TRUE(page.body.contains("/hmac-sha256.js"));
+    EXPECT_FALSE(page.body.contains(Key));
     // The ten fixed durations, in the panel's order.
     QByteArray choices = "[";
     for (const TDurationChoice& choice : DurationChoices())
@@ -62,14 +64,16 @@ TEST_F(Remote, TheControlPageNeedsTheKey)
             choices += (choices.size() > 1 ? ",\"" : "\"") + QByteArray::fromStdString(choice.text) + "\"";
     const TResponse script = Get(QStringLiteral("/control.js"));
     EXPECT_TRUE(script.body.contains(choices + "]")) << script.body.toStdString();
+    // The key of scripts is read after "#", which no browser sends.
+    EXPECT_TRUE(script.body.contains("location.hash"));
+    const TResponse hmac = Get(QStringLiteral("/hmac-sha256.js"));
+    EXPECT_EQ(hmac.status, 200);
+    EXPECT_TRUE(hmac.contentType.startsWith("text/javascript"));
+    EXPECT_TRUE(hmac.body.contains("HmacSHA256"));
 
-    for (const QString& query : {QStringLiteral(""), QStringLiteral("?key="), QStringLiteral("?key=00112233"),
-                                 QStringLiteral("?key=00112233445566778899aabbccddeefe"),
-                                 QStringLiteral("?key=00112233445566778899aabbccddeeff00")}) {
-        const TResponse refused = Get(QStringLiteral("/control") + query);
-        EXPECT_EQ(refused.status, 403) << query.toStdString();
-        EXPECT_FALSE(refused.body.contains("start")) << query.toStdString();
-    }
+    const TResponse viewer = Get(QStringLiteral("/"));
+    EXPECT_TRUE(viewer.body.contains("/pair.js"));
+    EXPECT_TRUE(viewer.body.contains("遥控"));
 }
 
 TEST_F(Remote, CommandsWithTheKeyReachTheWindow)
@@ -114,6 +118,13 @@ TEST_F(Remote, CommandsWithoutTheRightKeyChangeNothing)
         EXPECT_EQ(Command(key, "title", "hacked").status, 403) << key;
     }
     EXPECT_EQ(Send("POST", QStringLiteral("/command"), "not json").status, 403);
+    // The key itself, unsigned, as an address's query once carried it.
+    EXPECT_EQ(Send("POST", QStringLiteral("/command"),
+                   QJsonDocument(QJsonObject{{QStringLiteral("key"), QLatin1String(Key)},
+                                             {QStringLiteral("command"), QStringLiteral("start")}})
+                       .toJson())
+                  .status,
+              403);
     EXPECT_TRUE(commands.calls.empty());
 }
 
@@ -138,7 +149,8 @@ TEST_F(Remote, OnlyItsPathsAndMethodsAreAnswered)
         {"GET", "/index.html", 404}, {"GET", "/control/", 404},  {"GET", "/../etc/passwd", 404},
         {"POST", "/", 405},          {"PUT", "/", 405},          {"DELETE", "/control", 405},
         {"HEAD", "/", 405},          {"OPTIONS", "/", 405},      {"GET", "/command", 405},
-        {"PUT", "/command", 405},    {"PATCH", "/command", 405},
+        {"PUT", "/command", 405},    {"PATCH", "/command", 405}, {"POST", "/nonce", 405},
+        {"PUT", "/pair", 405},       {"GET", "/pair", 404},
     };
     for (const auto& c : cases)
         EXPECT_EQ(
@@ -250,7 +262,7 @@ TEST_F(Remote, APortInUseIsReported)
 {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    TRemoteHost second(commands, Key);
+    TRemoteHost second(commands, pairing, Key);
     const std::string why = second.Listen(QHostAddress::LocalHost, taken.serverPort());
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(second.Port(), 0);

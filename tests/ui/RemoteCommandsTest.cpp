@@ -5,10 +5,20 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTime>
+#include <QTimer>
 #include <QWebSocket>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
 #include "FormFixture.h"
-#include "remote/RemoteHost.h"
+#include "remote/DeviceKeys.h"
+#include "ui/PairPrompt.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
 
@@ -20,6 +30,51 @@ bool Ticking(TForm1& form)
 {
     return form.findChild<TTickTimer*>(QStringLiteral("tmr1"))->isActive();
 }
+
+// A phone's side of the remote, over real HTTP on loopback.
+class TPhone {
+public:
+    explicit TPhone(quint16 port) : port_(port) {}
+
+    QNetworkReply* Send(const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        replies_.emplace_back(network_.sendCustomRequest(request, method, body));
+        return replies_.back().get();
+    }
+
+    // The answer's JSON once it is in; empty on a timeout.
+    QJsonObject Answer(QNetworkReply* reply)
+    {
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+            return {};
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    // A command signed as the control page signs it.
+    QJsonObject Command(const std::string& device, const std::string& secret, const std::string& command,
+                        const std::string& text)
+    {
+        const std::string nonce =
+            Answer(Send("GET", QStringLiteral("/nonce"))).value(QStringLiteral("nonce")).toString().toStdString();
+        const QJsonObject signed_{
+            {QStringLiteral("device"), QString::fromStdString(device)},
+            {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+            {QStringLiteral("command"), QString::fromStdString(command)},
+            {QStringLiteral("text"), QString::fromStdString(text)},
+            {QStringLiteral("mac"), QString::fromStdString(CommandMac(secret, nonce, command, text))}};
+        return Answer(Send("POST", QStringLiteral("/command"), QJsonDocument(signed_).toJson()));
+    }
+
+    int status = 0;
+
+private:
+    quint16 port_;
+    QNetworkAccessManager network_;
+    std::vector<std::unique_ptr<QNetworkReply>> replies_;
+};
 
 TEST_F(RemoteWindow, CommandsRunTheWindowsHandlers)
 {
@@ -74,10 +129,9 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
 {
     Create(std::string("[main]\r\ntitle=T\r\n"));
     const std::string key = "0123456789abcdef0123456789abcdef";
-    auto server = std::make_unique<TRemoteHost>(*form, key);
-    ASSERT_EQ(server->Listen(QHostAddress::LocalHost, 0), "");
-    const quint16 port = server->Port();
-    TRemoteLink link(*form, std::move(server));
+    TRemoteLink link(*form, key);
+    const quint16 port = link.Port();
+    ASSERT_NE(port, 0);
 
     QWebSocket viewer;
     std::vector<QJsonObject> states;
@@ -89,15 +143,9 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
     EXPECT_EQ(states[0].value(QStringLiteral("title")).toString(), QStringLiteral("T"));
     EXPECT_EQ(states[0].value(QStringLiteral("digits")).toString(), QStringLiteral("0379"));
 
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/command").arg(port)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QJsonObject command{{QStringLiteral("key"), QString::fromStdString(key)},
-                              {QStringLiteral("command"), QStringLiteral("seconds")},
-                              {QStringLiteral("text"), QStringLiteral("3")}};
-    std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(command).toJson()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
-    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    TPhone script(port);
+    script.Command("script", key, "seconds", "3");
+    EXPECT_EQ(script.status, 200);
 
     // Every tick reaches the viewer as the window shows it: the last tick
     // passes "0" on its way to "〇" and paints only the latter.
@@ -111,6 +159,125 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
                                             QStringLiteral("1"), QStringLiteral("〇")}));
     EXPECT_EQ(states.back().value(QStringLiteral("clock")).toString().toStdString(), Text("lbl2"));
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// What the remote dialog lists of the phones let in, read as it shows.
+QString ListedDevices(TRemoteLink& link)
+{
+    QString listed;
+    QTimer::singleShot(0, [&listed] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (const auto* devices = dialog->findChild<QLabel*>(QStringLiteral("pairedDevices")))
+            listed = devices->text();
+        dialog->close();
+    });
+    link.ShowAddresses();
+    return listed;
+}
+
+TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoked)
+{
+    Create(std::string("[main]\r\ntitle=T\r\n"));
+    form->show();
+    TRemoteLink link(*form, "0123456789abcdef0123456789abcdef");
+    auto* prompt = Find<QFrame>("pairPrompt");
+    ASSERT_FALSE(prompt->isVisible());
+    QWidget* const focused = QApplication::focusWidget();
+
+    TPhone phone(link.Port());
+    const QTime asked = QTime::currentTime();
+    const QString id =
+        phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
+    EXPECT_EQ(phone.status, 202);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 5000));
+    EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 127.0.0.1 的设备请求遥控"));
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+
+    QTest::mouseClick(Find<QPushButton>("allowPair"), Qt::LeftButton);
+    EXPECT_FALSE(prompt->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    QJsonObject answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer = phone.Answer(phone.Send("GET", QStringLiteral("/pair?id=") + id));
+            return answer.value(QStringLiteral("state")) == QStringLiteral("allowed");
+        },
+        5000));
+    const std::string device = answer.value(QStringLiteral("device")).toString().toStdString();
+    const std::string token = answer.value(QStringLiteral("token")).toString().toStdString();
+    phone.Command(device, token, "seconds", "30");
+    EXPECT_EQ(phone.status, 200);
+    EXPECT_TRUE(Ticking(*form));
+
+    // Listed with the minute it was let in (the clock may turn one meanwhile).
+    const QString listed = ListedDevices(link);
+    const auto line = [](const QTime& at) {
+        return QStringLiteral("已允许遥控的设备：\n127.0.0.1（%1 允许）")
+            .arg(at.toString(QStringLiteral("HH:mm")));
+    };
+    EXPECT_TRUE(listed == line(asked) || listed == line(QTime::currentTime())) << listed.toStdString();
+
+    // The menu's item takes it back; the phone's next command does nothing.
+    ASSERT_TRUE(Item("N16")->isVisible());
+    Item("N16")->trigger();
+    phone.Command(device, token, "stop", "");
+    EXPECT_EQ(phone.status, 403);
+    EXPECT_TRUE(Ticking(*form));
+    EXPECT_EQ(ListedDevices(link), QStringLiteral("还没有允许遥控的设备。"));
+}
+
+TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
+{
+    Create(std::string("[main]\r\n"));
+    form->show();
+    auto* prompt = new TPairPrompt(form.get());
+    std::vector<std::string> answers;
+    const auto record = [&](const char* who) {
+        return [&answers, who](TPairAnswer given) {
+            const char* said[] = {" no", " yes", " yes, remembered"};
+            answers.push_back(std::string(who) + said[static_cast<int>(given)]);
+        };
+    };
+
+    prompt->AskToPair("192.168.1.33", record("first"));
+    EXPECT_TRUE(prompt->isVisible());
+    prompt->AskToPair("192.168.1.34", record("second"));
+    EXPECT_EQ(answers, std::vector<std::string>{"second no"});
+    EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 192.168.1.33 的设备请求遥控"));
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("refusePair")), Qt::LeftButton);
+    EXPECT_EQ(answers, (std::vector<std::string>{"second no", "first no"}));
+    EXPECT_FALSE(prompt->isVisible());
+
+    {
+        QDialog dialog(form.get());
+        dialog.setModal(true);
+        dialog.show();
+        prompt->AskToPair("192.168.1.35", record("over a dialog"));
+        EXPECT_FALSE(prompt->isVisible());
+    }
+    EXPECT_EQ(answers.back(), "over a dialog no");
+
+    // Where devices can be kept, the teacher may have this one remembered.
+    auto* remember = prompt->findChild<QCheckBox*>(QStringLiteral("rememberDevice"));
+    EXPECT_FALSE(remember->isVisibleTo(prompt));
+    prompt->OfferToRemember(true);
+    prompt->AskToPair("192.168.1.36", record("kept"));
+    EXPECT_TRUE(remember->isVisible());
+    EXPECT_FALSE(remember->isChecked());
+    QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(5, remember->height() / 2));
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("allowPair")), Qt::LeftButton);
+    EXPECT_EQ(answers.back(), "kept yes, remembered");
+    prompt->AskToPair("192.168.1.37", record("next"));
+    EXPECT_FALSE(remember->isChecked()) << "each device is remembered only when asked for";
+    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("allowPair")), Qt::LeftButton);
+    EXPECT_EQ(answers.back(), "next yes");
+
+    // Still waiting when the window goes: refused, not forgotten.
+    prompt->AskToPair("192.168.1.36", record("last"));
+    delete prompt;
+    EXPECT_EQ(answers.back(), "last no");
 }
 
 } // namespace

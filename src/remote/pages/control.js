@@ -1,15 +1,34 @@
 "use strict";
 
-// The control page's keys: each sends its command with the page's key and
-// shows the timer's answer.
-const key = new URLSearchParams(location.search).get("key") || "";
+// The control page's keys: each fetches a fresh nonce, signs it with the
+// command under this device's token (or the key after "#key=" in the
+// address, for scripts) and shows the timer's answer. The token itself is
+// never sent, and a signed command works once.
 const error = document.getElementById("error");
+const scriptKey = new URLSearchParams(location.hash.slice(1)).get("key");
+const secret = scriptKey ? { device: "script", token: scriptKey } : JSON.parse(localStorage.getItem("kelvo-device"));
+if (!secret)
+  location.replace("/");
 
 function send(command, text) {
   error.textContent = "";
-  fetch("/command", { method: "POST", body: JSON.stringify({ key, command, text }) })
+  fetch("/nonce", { cache: "no-store" })
     .then((response) => response.json())
-    .then((reply) => { error.textContent = reply.status === 200 ? reply.error : "HTTP " + reply.status; })
+    .then(({ nonce }) => {
+      const mac = CryptoJS.HmacSHA256(nonce + "\n" + command + "\n" + text, secret.token).toString();
+      const body = JSON.stringify({ device: secret.device, nonce, command, text, mac });
+      return fetch("/command", { method: "POST", body });
+    })
+    .then((response) => response.json())
+    .then((reply) => {
+      if (reply.status === 403 && !scriptKey) {
+        // Revoked, or the timer restarted: pair again from the viewer.
+        localStorage.removeItem("kelvo-device");
+        location.replace("/");
+        return;
+      }
+      error.textContent = reply.status === 200 ? reply.error : "HTTP " + reply.status;
+    })
     .catch(() => { error.textContent = "…"; });
 }
 
