@@ -14,16 +14,23 @@ struct TRemoteState {
     }
 };
 
-// What the control page may ask of the timer. Each command returns the text
-// the timer's error box would show, or "" when it went through.
+// What the control page may ask of the timer. A new command is a value
+// here, its row in the server's table (RemoteServer.cpp), what the window
+// does for it (Unit1Remote.cpp) and its key on the control page.
+enum class TRemoteCommand {
+    Start,
+    Stop,
+    // One of the duration list's texts, applied as "确定" does.
+    Choice,
+    // The custom duration with the given text typed for its seconds.
+    Seconds,
+    Title,
+};
+
 class TRemoteCommands {
 public:
     virtual ~TRemoteCommands() = default;
-    virtual std::string Start() = 0;
-    virtual std::string Stop() = 0;
-    // One of the duration list's texts, applied as "确定" does.
-    virtual std::string ApplyChoice(const std::string& choice) = 0;
-    // The custom duration with the given text typed for its seconds.
-    virtual std::string ApplySeconds(const std::string& seconds) = 0;
-    virtual std::string SetTitle(const std::string& title) = 0;
+    // Returns the text the timer's error box would show, or "" when it went
+    // through. text is the command's argument; Start and Stop have none.
+    virtual std::string Run(TRemoteCommand command, const std::string& text) = 0;
 };

@@ -22,25 +22,9 @@ public:
     {
     }
 
-    std::string Start() override
+    std::string Run(TRemoteCommand command, const std::string& text) override
     {
-        return Cross([](TRemoteCommands& c) { return c.Start(); });
-    }
-    std::string Stop() override
-    {
-        return Cross([](TRemoteCommands& c) { return c.Stop(); });
-    }
-    std::string ApplyChoice(const std::string& choice) override
-    {
-        return Cross([choice](TRemoteCommands& c) { return c.ApplyChoice(choice); });
-    }
-    std::string ApplySeconds(const std::string& seconds) override
-    {
-        return Cross([seconds](TRemoteCommands& c) { return c.ApplySeconds(seconds); });
-    }
-    std::string SetTitle(const std::string& title) override
-    {
-        return Cross([title](TRemoteCommands& c) { return c.SetTitle(title); });
+        return Cross([command, text](TRemoteCommands& c) { return c.Run(command, text); });
     }
 
     void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override

@@ -64,12 +64,36 @@ QByteArray ChoicesJson()
     return QJsonDocument(choices).toJson(QJsonDocument::Compact);
 }
 
-bool IsChoice(const std::string& text)
+bool IsPreset(const std::string& text)
 {
-    for (const TDurationChoice& choice : DurationChoices())
-        if (choice.seconds && choice.text == text)
-            return true;
-    return false;
+    const TDurationChoice* choice = FindDurationChoice(text);
+    return choice && choice->seconds;
+}
+
+bool AnyText(const std::string& /*text*/)
+{
+    return true;
+}
+
+// The commands by the names the pages send, and the texts each takes.
+struct TCommandRow {
+    const char* name;
+    TRemoteCommand command;
+    bool (*accepts)(const std::string& text);
+};
+
+const TCommandRow Commands[] = {
+    {"start", TRemoteCommand::Start, AnyText},    {"stop", TRemoteCommand::Stop, AnyText},
+    {"choice", TRemoteCommand::Choice, IsPreset}, {"seconds", TRemoteCommand::Seconds, AnyText},
+    {"title", TRemoteCommand::Title, AnyText},
+};
+
+const TCommandRow* FindCommand(const QString& name)
+{
+    for (const TCommandRow& row : Commands)
+        if (name == QLatin1String(row.name))
+            return &row;
+    return nullptr;
 }
 
 QString StateJson(const TRemoteState& state)
@@ -303,25 +327,15 @@ TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QH
     if (!keys_.Verify(from, Text(object, "device"), Text(object, "nonce"), command.toStdString(), text,
                       Text(object, "mac")))
         return {403, {}};
-    const bool known = command == QLatin1String("start") || command == QLatin1String("stop") ||
-                       (command == QLatin1String("choice") && IsChoice(text)) ||
-                       command == QLatin1String("seconds") || command == QLatin1String("title");
-    if (!known)
+    const TCommandRow* row = FindCommand(command);
+    if (!row || !row->accepts(text))
         return {400, {}};
     if (commandRates_.size() > MaxRatedAddresses)
         commandRates_.clear();
     if (!commandRates_.try_emplace(from.toString().toStdString(), limits_.maxCommandsPerSecond)
              .first->second.Take())
         return {429, {}};
-    if (command == QLatin1String("start"))
-        return {200, commands_.Start()};
-    if (command == QLatin1String("stop"))
-        return {200, commands_.Stop()};
-    if (command == QLatin1String("choice"))
-        return {200, commands_.ApplyChoice(text)};
-    if (command == QLatin1String("seconds"))
-        return {200, commands_.ApplySeconds(text)};
-    return {200, commands_.SetTitle(text)};
+    return {200, commands_.Run(row->command, text)};
 }
 
 THttpAnswer TRemoteServer::AskToPair(const QHostAddress& from)

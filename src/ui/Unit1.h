@@ -64,11 +64,7 @@ public:
 
     // The remote control's commands (Unit1Remote.cpp): what the keys and
     // the panel run, with an error given back as its box's text.
-    std::string Start() override;
-    std::string Stop() override;
-    std::string ApplyChoice(const std::string& choice) override;
-    std::string ApplySeconds(const std::string& seconds) override;
-    std::string SetTitle(const std::string& title) override;
+    std::string Run(TRemoteCommand command, const std::string& text) override;
     // What the viewers repeat; the watcher hears of every change.
     TRemoteState ShownState() const;
     void WatchShownState(std::function<void()> watcher);

@@ -9,29 +9,27 @@
 #include "countdown/DurationChoices.h"
 #include "ui/Unit1.h"
 
-std::string TForm1::Start()
+std::string TForm1::Run(TRemoteCommand command, const std::string& text)
 {
-    return RunReturningErrorText([this] { countdown_->Start(); });
-}
-
-std::string TForm1::Stop()
-{
-    return RunReturningErrorText([this] { N4Click(); });
-}
-
-std::string TForm1::ApplyChoice(const std::string& choice)
-{
-    return RunReturningErrorText([this, &choice] { apply_->Apply(choice); });
-}
-
-std::string TForm1::ApplySeconds(const std::string& seconds)
-{
-    return RunReturningErrorText([this, &seconds] { apply_->ApplyCustom(seconds); });
-}
-
-std::string TForm1::SetTitle(const std::string& title)
-{
-    return RunReturningErrorText([this, &title] { WriteTitle(QString::fromStdString(title)); });
+    return RunReturningErrorText([this, command, &text] {
+        switch (command) {
+        case TRemoteCommand::Start:
+            countdown_->Start();
+            break;
+        case TRemoteCommand::Stop:
+            N4Click();
+            break;
+        case TRemoteCommand::Choice:
+            apply_->Apply(text);
+            break;
+        case TRemoteCommand::Seconds:
+            apply_->ApplyCustom(text);
+            break;
+        case TRemoteCommand::Title:
+            WriteTitle(QString::fromStdString(text));
+            break;
+        }
+    });
 }
 
 TRemoteState TForm1::ShownState() const

@@ -20,11 +20,22 @@ public:
     std::vector<std::string> calls;
     std::string error;
 
-    std::string Start() override { return Record("start"); }
-    std::string Stop() override { return Record("stop"); }
-    std::string ApplyChoice(const std::string& choice) override { return Record("choice " + choice); }
-    std::string ApplySeconds(const std::string& seconds) override { return Record("seconds " + seconds); }
-    std::string SetTitle(const std::string& title) override { return Record("title " + title); }
+    std::string Run(TRemoteCommand command, const std::string& text) override
+    {
+        switch (command) {
+        case TRemoteCommand::Start:
+            return Record("start");
+        case TRemoteCommand::Stop:
+            return Record("stop");
+        case TRemoteCommand::Choice:
+            return Record("choice " + text);
+        case TRemoteCommand::Seconds:
+            return Record("seconds " + text);
+        case TRemoteCommand::Title:
+            return Record("title " + text);
+        }
+        return Record("unknown " + text);
+    }
 
 private:
     std::string Record(const std::string& call)

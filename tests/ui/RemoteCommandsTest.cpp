@@ -81,23 +81,23 @@ TEST_F(RemoteWindow, CommandsRunTheWindowsHandlers)
     Create(std::string("[main]\r\ntitle=T\r\n"));
     TRemoteCommands& remote = *form;
 
-    EXPECT_EQ(remote.ApplyChoice("倒计时5分钟"), "");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Choice, "倒计时5分钟"), "");
     EXPECT_TRUE(Ticking(*form));
     EXPECT_EQ(ConfigFile(), "[main]\r\ntitle=T\r\ntime=300\r\n");
 
-    EXPECT_EQ(remote.Stop(), "");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Stop, ""), "");
     EXPECT_FALSE(Ticking(*form));
     EXPECT_EQ(Text("lbl1"), "〇");
 
-    EXPECT_EQ(remote.Start(), "");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Start, ""), "");
     EXPECT_TRUE(Ticking(*form));
 
-    EXPECT_EQ(remote.SetTitle("期末考试"), "");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Title, "期末考试"), "");
     EXPECT_EQ(Text("lbl7"), "期末考试");
     EXPECT_EQ(form->ShownState().title, "期末考试");
 
     // Custom seconds: the text stands in for the box, which never opens.
-    EXPECT_EQ(remote.ApplySeconds("45"), "");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Seconds, "45"), "");
     EXPECT_EQ(ConfigFile(), "[main]\r\ntitle=期末考试\r\ntime=45\r\n");
     EXPECT_TRUE(dialogs.inputs.empty());
     EXPECT_TRUE(dialogs.errors.empty());
@@ -107,8 +107,8 @@ TEST_F(RemoteWindow, ErrorsComeBackAsTheBoxsTextWithNoBox)
 {
     Create(std::string("[main]\r\ntime=abc\r\n"));
     TRemoteCommands& remote = *form;
-    EXPECT_EQ(remote.Start(), "'abc' is not a valid integer value.");
-    EXPECT_EQ(remote.ApplySeconds("12x"), "'12x' is not a valid integer value.");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Start, ""), "'abc' is not a valid integer value.");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Seconds, "12x"), "'12x' is not a valid integer value.");
     EXPECT_FALSE(Ticking(*form));
     EXPECT_EQ(ConfigFile(), "[main]\r\ntime=abc\r\n");
     EXPECT_TRUE(dialogs.errors.empty());
@@ -120,7 +120,8 @@ TEST_F(RemoteWindow, ErrorsComeBackAsTheBoxsTextWithNoBox)
 
     std::filesystem::remove(ConfigPath());
     std::filesystem::create_directory(ConfigPath());
-    EXPECT_EQ(remote.ApplyChoice("倒计时30秒"), "Unable to write to " + ConfigPath().string() + ".");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Choice, "倒计时30秒"),
+              "Unable to write to " + ConfigPath().string() + ".");
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_TRUE(dialogs.inputs.empty());
 }
