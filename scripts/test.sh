@@ -23,7 +23,15 @@ case "${1:-}" in
     ;;
 esac
 
+# Each step's time on stderr, to see where a run spends it.
+step_start=$SECONDS
+took() {
+  echo "test.sh: $1 took $((SECONDS - step_start)) s" >&2
+  step_start=$SECONDS
+}
+
 bash scripts/install-deps.sh test
+took "installing"
 
 cmake -S . -B build -DKELVO_WERROR=ON -DKELVO_BUILD_TESTS=ON
 if $quick; then
@@ -33,11 +41,17 @@ fi
 
 cmake --build build --target format-check
 cmake --build build -j2
+took "the build"
 cmake --build build --target tidy
+took "clang-tidy"
 ctest --test-dir build --output-on-failure -j2 -LE '^timing$'
+took "the tests but timing"
 ctest --test-dir build --output-on-failure -L '^timing$'
+took "the timing tests"
 
 cmake -S . -B build-asan -DKELVO_WERROR=ON -DKELVO_SANITIZE=ON -DKELVO_BUILD_TESTS=ON -DKELVO_BUILD_BENCH=OFF
 cmake --build build-asan -j2
+took "the sanitizer build"
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j2 -L '^(logic|asan)$'
+took "the sanitizer tests"
