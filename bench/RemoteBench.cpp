@@ -32,7 +32,6 @@
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "countdown/Countdown.h"
-#include "remote/ConnectionLimits.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
 #include "ui/Unit1.h"
@@ -79,16 +78,6 @@ QByteArray ReadLine(QProcess& process)
     while (!process.canReadLine() && process.state() != QProcess::NotRunning && giveUp.isActive())
         wait.exec();
     return process.canReadLine() ? process.readLine().trimmed() : QByteArray();
-}
-
-// The shipped limits, their total raised only when the viewers alone would
-// not fit: one address holds a few connections, so each viewer has its own.
-TConnectionLimits LimitsFor(int viewers)
-{
-    TConnectionLimits limits;
-    if (viewers > limits.maxConnections - limits.keptForNewcomers)
-        limits.maxConnections += viewers;
-    return limits;
 }
 
 struct TSetup {
@@ -153,7 +142,7 @@ TRun CountOnce(const std::string& configPath, int seconds, const TSetup& setup, 
     std::ofstream(configPath, std::ios::binary | std::ios::trunc) << "[main]\r\ntime=" << seconds << "\r\n";
     TBenchWindow window(configPath);
     TForm1& form = window.Form();
-    TRemoteLink link(form, Key, LimitsFor(setup.viewers));
+    TRemoteLink link(form, Key);
     if (link.Port() == 0)
         std::exit(EXIT_FAILURE);
     const QString port = QString::number(link.Port());

@@ -6,7 +6,9 @@
 // What one client, and all of them together, may take of the server. Each
 // limit is checked before the work it bounds is done.
 struct TConnectionLimits {
-    int maxConnections = 64;
+    // A school's screens following one exam count, each classroom's from an
+    // address of its own; well under the 1024 files a process may open.
+    int maxConnections = 600;
     // A phone's tab needs a few; a laptop needs no more.
     int maxPerAddress = 8;
     // Near a full house only addresses with no connection yet get in, so a

@@ -234,6 +234,9 @@ TEST_F(Pairing, AnAnswerGivenAfterTheServerEndedGoesNowhere)
 TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
 {
     TConnectionLimits limits;
+    // A smaller house, so that this process's clients and server sockets
+    // stay within its open-file limit.
+    limits.maxConnections = 64;
     // A whole crowd behind one address, as behind a school's NAT.
     limits.maxPerAddress = limits.maxConnections;
     Start(limits);
