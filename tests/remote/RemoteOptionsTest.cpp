@@ -353,6 +353,35 @@ TEST_P(RemoteKeyFile, AKeyThatCannotBeKeptLastsForTheRun)
     }
 }
 
+// A phone let in with 记住此设备 is kept beside the key, under the same rules;
+// the next run adds to the file and keeps what was there.
+TEST_P(RemoteKeyFile, ARememberedPhoneIsKeptOwnerOnlyBesideTheKey)
+{
+    WriteConfig("[remote]\r\nport=9006\r\n");
+    const fs::path devices = KeyFolder() / "remote-devices";
+    const auto phoneLine = [](const std::vector<std::string>& lines) {
+        EXPECT_EQ(lines.size(), 2u) << (lines.size() > 2 ? lines[2] : "");
+        return lines.size() < 2 ? std::string() : lines[1];
+    };
+    const std::string first = phoneLine(Run("--remember-phone", "umask 000; "));
+    const std::string firstToken = KeyOf(first);
+    EXPECT_EQ(first.substr(0, 3), "d1 ");
+    EXPECT_TRUE(IsRemoteKey(firstToken)) << first;
+    EXPECT_EQ(FileBytes(devices).rfind(first + " 127.0.0.1 ", 0), 0u) << FileBytes(devices);
+    EXPECT_EQ(OnDisk(devices).mode, 0600u);
+    EXPECT_EQ(OnDisk(devices).owner, User());
+
+    const std::string second = phoneLine(Run("--remember-phone", "umask 000; "));
+    EXPECT_EQ(second.substr(0, 3), "d2 ");
+    const std::string bytes = FileBytes(devices);
+    EXPECT_EQ(bytes.rfind(first + " 127.0.0.1 ", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find("\n" + second + " 127.0.0.1 "), std::string::npos) << bytes;
+    EXPECT_EQ(OnDisk(devices).mode, 0600u);
+    EXPECT_EQ(OnDisk(devices).owner, User());
+    // Only the key and the phones: no temporary file left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(KeyFolder()), fs::directory_iterator()), 2);
+}
+
 TEST_P(RemoteKeyFile, NothingIsKeptWhenRemoteIsOffOrConfigIniMissing)
 {
     const std::string config = "[main]\r\ntime=60\r\n";
