@@ -26,6 +26,12 @@ endif()
 list(TRANSFORM kelvo_cue_files PREPEND ${PROJECT_SOURCE_DIR}/assets/)
 install(FILES ${kelvo_cue_files} DESTINATION ${kelvo_sounds_dir})
 
+# The control page signs with CryptoJS's HMAC, built into the program from
+# Debian's copy: its licence goes along.
+if(KELVO_WITH_REMOTE)
+  install(FILES /usr/share/doc/libjs-cryptojs/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright.cryptojs)
+endif()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
         FILES_MATCHING PATTERN "kelvo-timer.*")

@@ -13,6 +13,8 @@ inline constexpr const char* Cues[] = {"1.wav", "2.mp3", "3.mp3"};
 inline constexpr const char* DesktopEntry = "/usr/share/applications/kelvo-timer.desktop";
 inline constexpr const char* Metainfo = "/usr/share/metainfo/kelvo-timer.metainfo.xml";
 inline constexpr const char* IconTheme = "/usr/share/icons/hicolor";
+// The licence of the script the control page signs with.
+inline constexpr const char* CryptoJsLicence = "/usr/share/doc/kelvo-timer/copyright.cryptojs";
 // One name for the package, its icon, its desktop entry and its window class.
 inline constexpr const char* AppId = "kelvo-timer";
 }
