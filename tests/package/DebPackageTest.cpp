@@ -53,8 +53,9 @@ std::set<std::string> PackageNames(const std::string& depends)
 
 TEST_F(DebPackage, InstallsTheProgramBesideItsGuardianWithSoundsIconsAndDesktopFiles)
 {
-    std::vector<std::string> files = {Installed::Program, Installed::Guardian, Installed::DesktopEntry,
-                                      Installed::Metainfo, ThemeIcon("scalable", ".svg"), Installed::CryptoJsLicence};
+    std::vector<std::string> files = {
+        Installed::Program,  Installed::Guardian,           Installed::DesktopEntry,
+        Installed::Metainfo, ThemeIcon("scalable", ".svg"), Installed::CryptoJsLicence};
     for (const char* cue : Installed::Cues)
         files.push_back(InSounds(cue));
     for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
