@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "texts/AppTexts.h"
 #include "ui/WindowLook.h"
@@ -87,8 +88,7 @@ void TPairPrompt::Answer(bool allowed)
 {
     giveUp_.stop();
     hide();
-    if (auto answer = std::move(answer_)) {
-        answer_ = nullptr;
+    if (auto answer = std::exchange(answer_, nullptr)) {
         if (!allowed)
             answer(TPairAnswer::Refused);
         else

@@ -1,14 +1,11 @@
 #include "ui/TickTimer.h"
 
-#include "ui/DeadlineAlarm.h"
-
 namespace {
 constexpr std::chrono::seconds Period{1};
 }
 
 TTickTimer::TTickTimer(QObject* parent, const TClock& clock, const TAlarmMaker& makeAlarm)
-    : QObject(parent), clock_(clock),
-      alarm_((makeAlarm ? makeAlarm : CreateDeadlineAlarm)(this, [this] { Ring(); }))
+    : QObject(parent), clock_(clock), alarm_(makeAlarm(this, [this] { Ring(); }))
 {
 }
 

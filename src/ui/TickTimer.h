@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "countdown/Clock.h"
-
-class TDeadlineAlarm;
+#include "ui/DeadlineAlarm.h"
 
 // The window's one-second tick. It fires at start + 1 s, + 2 s, ... on the
 // boot clock: a late tick does not push back the ones after it, and after a
@@ -19,7 +18,8 @@ public:
         std::function<std::unique_ptr<TDeadlineAlarm>(QObject* parent, std::function<void()> onAlarm)>;
 
     // The clock and the alarm are the boot clock's unless a test scripts them.
-    explicit TTickTimer(QObject* parent, const TClock& clock = BootClock(), const TAlarmMaker& makeAlarm = {});
+    explicit TTickTimer(QObject* parent, const TClock& clock = BootClock(),
+                        const TAlarmMaker& makeAlarm = CreateDeadlineAlarm);
     ~TTickTimer() override;
 
     // Starts the seconds from now; a running timer keeps its phase.
