@@ -6,7 +6,7 @@
 #                          the benchmarks need (scripts/test.sh); the default
 #   install-deps.sh windows what the Windows program's build needs
 #                          (scripts/windows.sh): the cross compilers, the host
-#                          Qt tools, Wine and NSIS
+#                          Qt tools, CryptoJS, Wine and NSIS
 set -euo pipefail
 
 run_packages=(
@@ -48,6 +48,8 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   # Qt's own tools run on this machine during its cross build
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  # the remote pages' HMAC script, taken from the host into the program
+  libjs-cryptojs
   wine wine64 locales nsis
 )
 

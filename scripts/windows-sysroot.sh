@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds, from Debian's own source packages, the Windows libraries the
 # timer needs: qtbase (Core, Gui, Widgets, Network, the windows platform
-# plugin), SDL2, and libsndfile with MP3 through mpg123 and lame.
+# plugin), SDL2, libsndfile with MP3 through mpg123 and lame, and libqrencode
+# for the remote view's QR codes.
 # The result is cached in a folder keyed by the packages' versions and reused
 # while they stay the same; each package has its own stamp, so an interrupted
 # run resumes where it stopped. Prints the sysroot's path as its last line.
@@ -16,7 +17,7 @@ root=$(cd "$here/.." && pwd)
 cache=${KELVO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvo-windows}
 jobs=${KELVO_JOBS:-2}
 host=x86_64-w64-mingw32
-sources_pkgs=(qt6-base libsdl2 libsndfile mpg123 lame)
+sources_pkgs=(qt6-base libsdl2 libsndfile mpg123 lame qrencode)
 started=$SECONDS
 
 say() { printf '[windows-sysroot %4ds] %s\n' "$((SECONDS - started))" "$*"; }
@@ -158,6 +159,17 @@ build_sdl2() {
   cmake_lib sdl2 "$(fetch libsdl2)" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
 }
 
+build_qrencode() {
+  # The library alone: no command-line tool, so no libpng is needed.
+  cmake_lib qrencode "$(fetch qrencode)" -DBUILD_SHARED_LIBS=ON -DWITH_TOOLS=OFF \
+    -DWITH_TESTS=OFF
+  # Its install puts the DLL beside the import library; the program's
+  # packaging looks for DLLs in bin/, as the others install them.
+  mv "$prefix/lib/libqrencode.dll" "$prefix/bin/"
+  [ -f "$prefix/lib/pkgconfig/libqrencode.pc" ] ||
+    { echo "qrencode installed no libqrencode.pc" >&2; return 1; }
+}
+
 build_qtbase() {
   local src; src=$(fetch qt6-base)
   cmake_lib qtbase "$src" -DQT_HOST_PATH=/usr \
@@ -182,6 +194,7 @@ stage mpg123 build_mpg123
 stage libsndfile build_libsndfile
 stage sdl2 build_sdl2
 stage qtbase build_qtbase
+stage qrencode build_qrencode
 
 touch "$prefix/.complete"
 say "sysroot complete: $(du -sh "$prefix" | cut -f1) in $prefix"

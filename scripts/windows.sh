@@ -21,7 +21,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DKELVO_WINDOWS_SYSROOT="$sysroot" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=OFF -DKELVO_WITH_REMOTE=OFF -DKELVO_WERROR=ON
+  -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=OFF -DKELVO_WITH_REMOTE=ON -DKELVO_WERROR=ON
 cmake --build "$build" -j2 --target kelvo-timer kelvo_guardian
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -61,7 +61,7 @@ find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec $host-strip --strip-unn
 
 rm -f "$build/$name.zip"
 (cd "$build/package" && cmake -E tar cf "$build/$name.zip" --format=zip "$name")
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DWITH_REMOTE \
   -DOUTFILE="$build/$name-setup.exe" -DICON="$root/assets/icons/kelvo-timer.ico" \
   packaging/windows/installer.nsi
 echo "windows: $(du -h "$build/$name.zip" | cut -f1) $build/$name.zip"
