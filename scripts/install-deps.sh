@@ -11,7 +11,7 @@ set -euo pipefail
 
 run_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-websockets-dev qt6-qpa-plugins qt6-translations-l10n
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
   # the remote pages' HMAC script, built into the program
   libjs-cryptojs
@@ -31,8 +31,8 @@ test_packages=(
   # the Windows libraries built with mingw-w64 and run under Wine as a
   # Chinese Windows (a zh_CN locale made from the locale sources)
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 locales
-  # the remote pages in a real browser
-  chromium
+  # the remote pages in a real browser, driven over its DevTools WebSocket
+  chromium qt6-websockets-dev
   # reading the remote address back from its QR code
   zbar-tools
   # a sound server whose outputs come and go

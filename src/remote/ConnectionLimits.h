@@ -18,9 +18,6 @@ struct TConnectionLimits {
     int keptForPaired = 8;
     qint64 maxHeadBytes = qint64{8} * 1024;
     qint64 maxBodyBytes = qint64{4} * 1024;
-    // One WebSocket frame or message: a command is far smaller.
-    qint64 maxMessageBytes = qint64{4} * 1024;
-    int maxMessagesPerSecond = 20;
     // Commands an address may send to the window each second.
     int maxCommandsPerSecond = 10;
     // How often one address may ask to pair: a student must not fill the
@@ -29,9 +26,7 @@ struct TConnectionLimits {
     // Answers and pushes waiting for a client that does not read.
     qint64 maxUnsentBytes = qint64{256} * 1024;
     // A request's head must be whole this long after the connection opened
-    // or the last answer went out, however slowly it trickles in.
+    // or the last answer went out, however slowly it trickles in; a
+    // connection that says nothing more is closed then too.
     std::chrono::milliseconds headTimeout{10'000};
-    // A WebSocket the client says nothing on for this long is closed; what
-    // the server sends does not count.
-    std::chrono::milliseconds idleTimeout{60'000};
 };

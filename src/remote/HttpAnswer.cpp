@@ -36,8 +36,8 @@ const char* Reason(int status)
     }
 }
 
-// The pages load their script and style from the timer and talk to it over
-// the WebSocket; nothing else, and no one may frame them.
+// The pages load their script and style from the timer and talk only to it;
+// no one may frame them.
 const QByteArray SafetyHeaders = "X-Content-Type-Options: nosniff\r\n"
                                  "Referrer-Policy: no-referrer\r\n"
                                  "Content-Security-Policy: default-src 'none'; script-src 'self'; "
@@ -51,7 +51,8 @@ QByteArray HttpAnswerBytes(const THttpAnswer& answer)
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + Reason(answer.status) + "\r\n";
     if (!answer.contentType.isEmpty())
         bytes += "Content-Type: " + answer.contentType + "\r\n";
-    bytes += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (!answer.stream)
+        bytes += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     bytes += SafetyHeaders + answer.headers;
     if (answer.close)
         bytes += "Connection: close\r\n";

@@ -11,8 +11,9 @@ struct THttpAnswer {
     QByteArray headers;
     // The connection ends once this is sent.
     bool close = false;
-    // The request goes on to the WebSocket layer and nothing is sent.
-    bool upgrade = false;
+    // The connection carries events from here on (text/event-stream): the
+    // head goes without a length, and the client may send nothing more.
+    bool stream = false;
 };
 
 // The answer's bytes, with the headers every answer carries: no sniffing,

@@ -33,6 +33,10 @@ void THttpConnection::Received()
         const bool close = answer.close || request_->http10 || request_->HeaderHasToken("connection", "close");
         request_.reset();
         socket_->write(HttpAnswerBytes(answer));
+        if (answer.stream) {
+            HandOver();
+            return;
+        }
         if (close) {
             done_ = true;
             socket_->disconnectFromHost();
@@ -84,20 +88,18 @@ bool THttpConnection::ReadHead()
         Refuse(413, "request body too big");
         return false;
     }
-    if (request->HasHeader("upgrade")) {
-        THttpAnswer answer = handler_.Answer(*request, *socket_);
-        if (answer.upgrade) {
-            done_ = true;
-            headDeadline_.stop();
-            disconnect(socket_, nullptr, this, nullptr);
-            handler_.Upgrade(socket_);
-            deleteLater();
-            return false;
-        }
-    }
     socket_->skip(end + HeadEnd.size());
     request_ = std::move(request);
     return true;
+}
+
+void THttpConnection::HandOver()
+{
+    done_ = true;
+    headDeadline_.stop();
+    disconnect(socket_, nullptr, this, nullptr);
+    handler_.Stream(socket_);
+    deleteLater();
 }
 
 void THttpConnection::Refuse(int status, const char* why)

@@ -15,8 +15,8 @@ class THttpHandler {
 public:
     virtual ~THttpHandler() = default;
     virtual THttpAnswer Answer(const THttpRequest& request, QTcpSocket& socket) = 0;
-    // The socket, its handshake still unread, now belongs to the WebSocket layer.
-    virtual void Upgrade(QTcpSocket* socket) = 0;
+    // The socket, its answer's head sent, now carries the handler's events.
+    virtual void Stream(QTcpSocket* socket) = 0;
     // One line for the log, about what was refused.
     virtual void Refused(QTcpSocket& socket, const char* why) = 0;
 };
@@ -24,15 +24,17 @@ public:
 // Reads one request at a time from a client, scanning only what is new for
 // the end of its head, and refuses early what is over a limit: a head too
 // big or too slow, a body too big or of unknown length, a client that does
-// not read its answers. Lives as the socket's child.
+// not read its answers. Lives as the socket's child, until the socket is
+// handed over for an event stream.
 class THttpConnection : public QObject {
 public:
     THttpConnection(QTcpSocket* socket, THttpHandler& handler, const TConnectionLimits& limits);
 
 private:
     void Received();
-    // False when the connection is refused or handed over.
+    // False when the connection is refused.
     bool ReadHead();
+    void HandOver();
     void Refuse(int status, const char* why);
 
     QTcpSocket* socket_;

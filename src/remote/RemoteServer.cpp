@@ -6,9 +6,6 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
-#include <QWebSocket>
-#include <QWebSocketServer>
 #include <algorithm>
 
 #include "countdown/DurationChoices.h"
@@ -20,8 +17,8 @@ const QString LivePath = QStringLiteral("/live");
 const QString CommandPath = QStringLiteral("/command");
 const QString PairPath = QStringLiteral("/pair");
 const QString NoncePath = QStringLiteral("/nonce");
-// The page sends this now and then so that an idle count keeps its viewers.
-const QString KeepAlive = QStringLiteral("ping");
+// A viewer that lost its connection tries again this soon (milliseconds).
+const QByteArray ReconnectAfter = QByteArrayLiteral("1000");
 // Where the control page's list of durations goes.
 const QByteArray ChoicesMark = QByteArrayLiteral("/*choices*/[]");
 // Addresses whose command rate is kept; more are forgotten all at once.
@@ -96,12 +93,13 @@ const TCommandRow* FindCommand(const QString& name)
     return nullptr;
 }
 
-QString StateJson(const TRemoteState& state)
+// One event of a viewer's stream: the state as one line of JSON.
+QByteArray StateEvent(const TRemoteState& state)
 {
     const QJsonObject object{{QStringLiteral("title"), QString::fromStdString(state.title)},
                              {QStringLiteral("digits"), QString::fromStdString(state.digits)},
                              {QStringLiteral("clock"), QString::fromStdString(state.clock)}};
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
 THttpAnswer Status(int status, QByteArray headers = {})
@@ -149,36 +147,19 @@ struct TRemoteServer::TPairRequest {
     QDeadlineTimer kept = QDeadlineTimer::Forever;
 };
 
-struct TRemoteServer::TViewer {
-    TViewer(QWebSocket* webSocket, int messagesPerSecond)
-        : socket(webSocket), from(webSocket->peerAddress()), messages(messagesPerSecond)
-    {
-    }
-
-    std::unique_ptr<QWebSocket> socket;
-    QHostAddress from;
-    TRateWindow messages;
-    QTimer idle;
-};
-
 TRemoteServer::TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
                              TConnectionLimits limits)
-    : commands_(commands), pairing_(pairing), keys_(std::move(keys)), limits_(limits),
-      webSockets_(new QWebSocketServer(QStringLiteral("kelvo-timer"), QWebSocketServer::NonSecureMode, this))
+    : commands_(commands), pairing_(pairing), keys_(std::move(keys)), limits_(limits)
 {
     for (const TPage& page : Pages) {
         QFile file(QString::fromLatin1(page.resource));
         file.open(QIODevice::ReadOnly);
         pages_.insert(QString::fromLatin1(page.path), file.readAll().replace(ChoicesMark, ChoicesJson()));
     }
-    webSockets_->setHandshakeTimeout(limits_.headTimeout);
-    connect(webSockets_, &QWebSocketServer::newConnection, this, &TRemoteServer::AcceptWebSockets);
 }
 
 TRemoteServer::~TRemoteServer()
 {
-    // The viewers' sockets count themselves out as they go.
-    viewers_.clear();
     for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
         socket->disconnect(this);
 }
@@ -207,15 +188,26 @@ void TRemoteServer::Publish(const TRemoteState& state)
     if (state == state_)
         return;
     state_ = state;
-    const QString message = StateJson(state_);
-    for (const auto& viewer : viewers_) {
-        if (viewer->socket->bytesToWrite() > limits_.maxUnsentBytes) {
-            log_.Line(viewer->from.toString().toStdString() + ": pushes not read");
-            viewer->socket->abort();
-            continue;
-        }
-        viewer->socket->sendTextMessage(message);
+    const QByteArray event = StateEvent(state_);
+    // A copy: a viewer dropped on the way leaves the list.
+    const std::vector<QTcpSocket*> viewers = viewers_;
+    for (QTcpSocket* viewer : viewers)
+        Push(*viewer, event);
+}
+
+void TRemoteServer::Push(QTcpSocket& viewer, const QByteArray& event)
+{
+    if (viewer.state() != QAbstractSocket::ConnectedState)
+        return;
+    if (viewer.bytesToWrite() > limits_.maxUnsentBytes) {
+        Refused(viewer, "pushes not read");
+        viewer.abort();
+        return;
     }
+    viewer.write(event);
+    // Out now rather than when the loop comes round: the last of many
+    // viewers would otherwise wait for all the others.
+    viewer.flush();
 }
 
 void TRemoteServer::RevokeDevices()
@@ -262,14 +254,14 @@ void TRemoteServer::Accept()
 
 THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socket)
 {
-    if (request.HasHeader("upgrade")) {
-        THttpAnswer refused = Status(404);
-        refused.close = true;
-        if (!request.HeaderHasToken("connection", "upgrade") || !request.HeaderHasToken("upgrade", "websocket"))
-            refused.status = 400;
-        else if (request.path == LivePath && request.method == "GET")
-            refused.upgrade = true;
-        return refused;
+    if (request.path == LivePath) {
+        if (request.method != "GET")
+            return Status(405, "Allow: GET\r\n");
+        THttpAnswer answer = Status(200, "Cache-Control: no-store\r\n");
+        answer.contentType = "text/event-stream";
+        answer.body = "retry: " + ReconnectAfter + "\n" + StateEvent(state_);
+        answer.stream = true;
+        return answer;
     }
     if (const TPage* page = FindPage(request.path)) {
         if (request.method != "GET")
@@ -305,11 +297,20 @@ THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socke
     return Status(404);
 }
 
-void TRemoteServer::Upgrade(QTcpSocket* socket)
+void TRemoteServer::Stream(QTcpSocket* socket)
 {
-    // From here the WebSocket owns the socket, and deletes it.
-    disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    webSockets_->handleConnection(socket);
+    connect(socket, &QObject::destroyed, this,
+            [this, socket] { viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), socket), viewers_.end()); });
+    viewers_.push_back(socket);
+    // A viewer only listens: anything it sends ends its stream.
+    socket->setReadBufferSize(1);
+    const auto refuse = [this, socket] {
+        Refused(*socket, "sent on an event stream");
+        socket->abort();
+    };
+    connect(socket, &QTcpSocket::readyRead, socket, refuse);
+    if (socket->bytesAvailable() > 0)
+        refuse();
 }
 
 void TRemoteServer::Refused(QTcpSocket& socket, const char* why)
@@ -404,54 +405,4 @@ THttpAnswer TRemoteServer::PairAnswer(const QString& id)
     }
     pairRequests_.erase(request);
     return Private(200, answer);
-}
-
-void TRemoteServer::AcceptWebSockets()
-{
-    while (webSockets_->hasPendingConnections()) {
-        auto viewer =
-            std::make_unique<TViewer>(webSockets_->nextPendingConnection(), limits_.maxMessagesPerSecond);
-        QWebSocket* socket = viewer->socket.get();
-        // Should the server go first, it takes the viewer with it.
-        socket->setParent(this);
-        socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(limits_.maxMessageBytes));
-        socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(limits_.maxMessageBytes));
-        viewer->idle.setSingleShot(true);
-        viewer->idle.setInterval(limits_.idleTimeout);
-        connect(&viewer->idle, &QTimer::timeout, socket, &QWebSocket::abort);
-        viewer->idle.start();
-        TViewer* shown = viewer.get();
-        connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, shown](const QString& message) { Received(*shown, message); });
-        connect(socket, &QWebSocket::binaryMessageReceived, socket, &QWebSocket::abort);
-        // Later: the viewer may be going from inside one of its own signals.
-        connect(
-            socket, &QWebSocket::disconnected, this, [this, socket] { Drop(socket); }, Qt::QueuedConnection);
-        viewers_.push_back(std::move(viewer));
-        socket->sendTextMessage(StateJson(state_));
-    }
-}
-
-void TRemoteServer::Received(TViewer& viewer, const QString& message)
-{
-    if (!viewer.messages.Take()) {
-        log_.Line(viewer.from.toString().toStdString() + ": messages too fast");
-        viewer.socket->abort();
-        return;
-    }
-    viewer.idle.start();
-    if (message == KeepAlive)
-        return;
-    viewer.socket->sendTextMessage(QString::fromUtf8(Command(message.toUtf8(), viewer.from).Json()));
-}
-
-void TRemoteServer::Drop(QWebSocket* socket)
-{
-    for (auto it = viewers_.begin(); it != viewers_.end(); ++it) {
-        if ((*it)->socket.get() == socket) {
-            (*it)->socket.release()->deleteLater();
-            viewers_.erase(it);
-            return;
-        }
-    }
 }

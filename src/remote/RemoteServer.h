@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,15 +17,13 @@
 #include "remote/RemotePairing.h"
 
 class QTcpServer;
-class QWebSocket;
-class QWebSocketServer;
 
 // The count on other screens: the viewer page (GET /), the control page
 // (GET /control), pairing (POST /pair, then GET /pair?id=… until the window
-// answers), nonces (GET /nonce), signed commands (POST /command, or a
-// message on the WebSocket /live) and every state pushed to every WebSocket
-// at once. Everything runs on the thread that owns the server; commands are
-// checked here before they go to `commands`, and pairing asks `pairing`.
+// answers), nonces (GET /nonce), signed commands (POST /command) and every
+// state pushed at once to every viewer's event stream (GET /live).
+// Everything runs on the thread that owns the server; commands are checked
+// here before they go to `commands`, and pairing asks `pairing`.
 class TRemoteServer : public QObject, private THttpHandler {
 public:
     TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
@@ -47,11 +44,10 @@ public:
 
 private:
     struct TReply;
-    struct TViewer;
     struct TPairRequest;
 
     THttpAnswer Answer(const THttpRequest& request, QTcpSocket& socket) override;
-    void Upgrade(QTcpSocket* socket) override;
+    void Stream(QTcpSocket* socket) override;
     void Refused(QTcpSocket& socket, const char* why) override;
 
     void Accept();
@@ -60,9 +56,7 @@ private:
     THttpAnswer AskToPair(const QHostAddress& from);
     THttpAnswer PairAnswer(const QString& id);
     void Answered(const std::string& id, TPairAnswer answer);
-    void AcceptWebSockets();
-    void Received(TViewer& viewer, const QString& message);
-    void Drop(QWebSocket* socket);
+    void Push(QTcpSocket& viewer, const QByteArray& event);
 
     TRemoteCommands& commands_;
     TRemotePairing& pairing_;
@@ -70,7 +64,6 @@ private:
     TConnectionLimits limits_;
     QHash<QString, QByteArray> pages_;
     QTcpServer* tcp_ = nullptr;
-    QWebSocketServer* webSockets_;
     int open_ = 0;
     QHash<QHostAddress, int> openFrom_;
     std::unordered_map<std::string, TRateWindow> commandRates_;
@@ -79,5 +72,5 @@ private:
     std::vector<TPairRequest> pairRequests_;
     TLogLimiter log_;
     TRemoteState state_;
-    std::vector<std::unique_ptr<TViewer>> viewers_;
+    std::vector<QTcpSocket*> viewers_;
 };

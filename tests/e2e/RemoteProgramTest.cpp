@@ -11,7 +11,6 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebSocket>
 #include <algorithm>
 #include <atomic>
 #include <dirent.h>
@@ -26,6 +25,7 @@
 #include "Desktop.h"
 #include "Files.h"
 #include "HeadlessChromium.h"
+#include "LiveViewer.h"
 #include "Pixels.h"
 #include "Processes.h"
 #include "TimerProcess.h"
@@ -389,14 +389,13 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n"), false,
                         {"--remote=" + std::to_string(port)}, ConfigHome(configHome));
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
-    QWebSocket viewer;
+    TLiveViewer viewer(port);
     std::vector<TChange> pushes;
-    QObject::connect(&viewer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+    viewer.onEvent = [&](const QString& text) {
         pushes.push_back(
             {TClock::now(),
              QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("digits")).toString()});
-    });
-    viewer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    };
     const auto waitFor = [&](const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
         return PollUntil(
             [&] {

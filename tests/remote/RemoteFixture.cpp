@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
-#include <QWebSocket>
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
@@ -75,18 +74,12 @@ TResponse RemoteFixture::DeviceCommand(const std::string& device, const std::str
     return Send("POST", QStringLiteral("/command"), SignedJson(device, token, command, text));
 }
 
-std::unique_ptr<QWebSocket> RemoteFixture::Viewer(std::vector<QString>& received, const QString& path)
+std::unique_ptr<TLiveViewer> RemoteFixture::Viewer(const QHostAddress& from)
 {
-    auto socket = std::make_unique<QWebSocket>();
-    QObject::connect(socket.get(), &QWebSocket::textMessageReceived,
-                     [&received](const QString& message) { received.push_back(message); });
-    bool failed = false;
-    QObject::connect(socket.get(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
-                     [&failed] { failed = true; });
-    socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server->Port()).arg(path)));
-    if (!WaitFor([&] { return failed || socket->state() == QAbstractSocket::ConnectedState; }) || failed)
+    auto viewer = std::make_unique<TLiveViewer>(server->Port(), "/live", from);
+    if (!viewer->Opened())
         return nullptr;
-    return socket;
+    return viewer;
 }
 
 QByteArray RemoteFixture::Raw(const QByteArray& request, const QHostAddress& from)

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "LiveViewer.h"
 #include "remote/RemoteHost.h"
 #include "remote/RemotePairing.h"
-
-class QWebSocket;
 
 // Records every command and answers with the error text it is given.
 class TRecordingCommands : public TRemoteCommands {
@@ -94,9 +93,8 @@ protected:
                           const std::string& text);
     std::string Nonce();
 
-    // A WebSocket on /live that keeps what it receives; null when it did not open.
-    std::unique_ptr<QWebSocket> Viewer(std::vector<QString>& received,
-                                       const QString& path = QStringLiteral("/live"));
+    // A viewer of /live; null when its stream did not open.
+    std::unique_ptr<TLiveViewer> Viewer(const QHostAddress& from = QHostAddress::LocalHost);
     // The whole answer of the server to raw bytes, once it closes or stops
     // sending, from the given loopback address.
     QByteArray Raw(const QByteArray& request, const QHostAddress& from = QHostAddress::LocalHost);

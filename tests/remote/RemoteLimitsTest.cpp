@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QWebSocket>
 #include <atomic>
 #include <thread>
 
@@ -37,7 +36,7 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
     // What any first client costs (a thread, its buffers) is not the attack's.
     std::thread([port] {
         TRawClient warmUp(port);
-        warmUp.Send(LiveUpgrade);
+        warmUp.Send(LiveRequest);
         warmUp.ReadHead();
     }).join();
     for (const TAttack& attack : HugeMessageAttacks()) {
@@ -68,10 +67,9 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
         EXPECT_LT(latest, 20 + 100) << attack.name << ": the window's tick was late";
     }
     // And the viewers are served on.
-    std::vector<QString> received;
-    const auto viewer = Viewer(received);
+    const auto viewer = Viewer();
     ASSERT_TRUE(viewer);
-    EXPECT_TRUE(WaitFor([&] { return received.size() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return viewer->events.size() == 1; }));
 }
 
 TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
@@ -120,19 +118,23 @@ TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
 TEST_F(RemoteLimits, AnUpgradeItCannotMakeIsAnswered)
 {
     Start();
+    // No protocol is switched to: the request is answered as if not asked.
     const struct {
+        const char* path;
         const char* fields;
         const char* status;
     } cases[] = {
-        {"Upgrade: websocket\r\n", "HTTP/1.1 400"},
-        {"Upgrade: h2c\r\nConnection: Upgrade\r\n", "HTTP/1.1 400"},
-        {"Upgrade: websocket\r\nConnection: keep-alive, Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        {"/live", "Upgrade: websocket\r\n", "HTTP/1.1 200"},
+        {"/", "Upgrade: h2c\r\nConnection: Upgrade\r\n", "HTTP/1.1 200"},
+        {"/nowhere",
+         "Upgrade: websocket\r\nConnection: keep-alive, Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
          "Sec-WebSocket-Version: 13\r\n",
-         "HTTP/1.1 101"},
+         "HTTP/1.1 404"},
     };
     for (const auto& c : cases) {
-        const QByteArray answer = Raw(QByteArray("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\n") + c.fields + "\r\n");
-        EXPECT_TRUE(answer.startsWith(c.status)) << c.fields << answer.left(40).toStdString();
+        const QByteArray answer =
+            Raw(QByteArray("GET ") + c.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.fields + "\r\n");
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.path << answer.left(40).toStdString();
     }
 }
 
@@ -197,9 +199,9 @@ TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
     };
     EXPECT_TRUE(WaitFor([&] { return turnedAway() == 63 - TConnectionLimits().maxPerAddress; })) << turnedAway();
 
-    // From another address the viewer and its WebSocket still open.
+    // From another address the viewer and its stream still open.
     EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", Second).startsWith("HTTP/1.1 200"));
-    EXPECT_TRUE(Raw(LiveUpgrade, Second).startsWith("HTTP/1.1 101"));
+    EXPECT_TRUE(Viewer(Second));
     // The ones let in are served all the same.
     const auto admitted = std::find_if(crowd.begin(), crowd.end(), [](const auto& socket) {
         return socket->state() == QAbstractSocket::ConnectedState;
@@ -215,16 +217,13 @@ TEST_F(RemoteLimits, ViewersThatLeaveGiveBackTheirPlace)
     Start();
     const int places = TConnectionLimits().maxPerAddress;
     for (int round = 0; round < 3; ++round) {
-        std::vector<QString> received;
-        std::vector<std::unique_ptr<QWebSocket>> viewers;
+        std::vector<std::unique_ptr<TLiveViewer>> viewers;
         for (int i = 0; i < places; ++i)
-            viewers.push_back(Viewer(received));
+            viewers.push_back(Viewer());
         EXPECT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](const auto& viewer) { return !!viewer; }))
             << "round " << round;
-        EXPECT_TRUE(WaitFor([&] { return received.size() == static_cast<std::size_t>(places); }));
-        for (const auto& viewer : viewers)
-            if (viewer)
-                viewer->close();
+        EXPECT_FALSE(Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
+        viewers.clear();
         EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"); }));
     }
 }
@@ -274,16 +273,31 @@ TEST_F(RemoteLimits, AClientThatDoesNotReadIsDropped)
     EXPECT_LT(sent, 4 * MiB);
 }
 
-TEST_F(RemoteLimits, FloodsOfMessagesAndCommandsAreCut)
+TEST_F(RemoteLimits, AViewerThatDoesNotReadIsDropped)
+{
+    TConnectionLimits limits;
+    limits.maxPerAddress = 1;
+    limits.maxUnsentBytes = 64 * 1024;
+    Start(limits);
+    QTcpSocket stuck;
+    stuck.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    stuck.setReadBufferSize(4096);
+    stuck.connectToHost(QHostAddress::LocalHost, server->Port());
+    stuck.write(LiveRequest);
+    ASSERT_TRUE(WaitFor([&] { return stuck.bytesAvailable() > 0; }));
+    // While it holds its address's one place, nothing more from there gets in.
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 503"));
+
+    // 16 MB of pushes it never reads: the server lets it go.
+    const std::string title(4000, 'x');
+    for (int i = 0; i < 4000; ++i)
+        server->Publish({title, std::to_string(i), "c"});
+    EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"); }, 10'000));
+}
+
+TEST_F(RemoteLimits, FloodsOfCommandsAreCut)
 {
     Start();
-    std::vector<QString> received;
-    const auto flood = Viewer(received);
-    ASSERT_TRUE(flood);
-    for (int i = 0; i < 100; ++i)
-        flood->sendTextMessage(QStringLiteral("ping"));
-    EXPECT_TRUE(WaitFor([&] { return flood->state() == QAbstractSocket::UnconnectedState; }));
-
     // Commands with the key: a few each second reach the window, the rest
     // are answered 429.
     QTcpSocket socket;

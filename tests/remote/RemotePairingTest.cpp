@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
-#include <QWebSocket>
 
 #include <filesystem>
 #include <fstream>
@@ -155,19 +154,13 @@ TEST_F(Pairing, ACapturedCommandSentAgainIsRefused)
     EXPECT_EQ(Send("POST", QStringLiteral("/command"), captured).status, 200);
     EXPECT_EQ(Send("POST", QStringLiteral("/command"), captured).status, 403);
 
-    // Nor over the WebSocket, nor with its command changed under the same signature.
-    std::vector<QString> received;
-    const auto socket = Viewer(received);
-    ASSERT_TRUE(socket);
-    socket->sendTextMessage(QString::fromUtf8(captured));
+    // Nor with its command changed under the same signature.
     QJsonObject changed = Json(SignedJson(phone.device, phone.token, "start", ""));
     changed.insert(QStringLiteral("command"), QStringLiteral("stop"));
     EXPECT_EQ(Send("POST", QStringLiteral("/command"), QJsonDocument(changed).toJson()).status, 403);
     changed.insert(QStringLiteral("command"), QStringLiteral("start"));
     // Its nonce was used up by the refusal.
     EXPECT_EQ(Send("POST", QStringLiteral("/command"), QJsonDocument(changed).toJson()).status, 403);
-    ASSERT_TRUE(WaitFor([&] { return received.size() == 2; }));
-    EXPECT_EQ(Json(received[1].toUtf8()).value(QStringLiteral("status")).toInt(), 403);
     EXPECT_EQ(commands.calls, std::vector<std::string>{"start"});
 }
 

@@ -1,13 +1,11 @@
 // The remote pages and commands as a browser or a phone meets them: real
-// HTTP and WebSocket clients on loopback.
+// HTTP clients and event-stream viewers on loopback.
 #include <algorithm>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
-#include <QWebSocket>
 
 #include "RemoteFixture.h"
 #include "countdown/DurationChoices.h"
@@ -150,7 +148,7 @@ TEST_F(Remote, OnlyItsPathsAndMethodsAreAnswered)
         {"POST", "/", 405},          {"PUT", "/", 405},          {"DELETE", "/control", 405},
         {"HEAD", "/", 405},          {"OPTIONS", "/", 405},      {"GET", "/command", 405},
         {"PUT", "/command", 405},    {"PATCH", "/command", 405}, {"POST", "/nonce", 405},
-        {"PUT", "/pair", 405},       {"GET", "/pair", 404},
+        {"PUT", "/pair", 405},       {"GET", "/pair", 404},      {"POST", "/live", 405},
     };
     for (const auto& c : cases)
         EXPECT_EQ(
@@ -165,10 +163,11 @@ TEST_F(Remote, ANewViewerGetsTheStateAtOnceAndEveryChange)
 {
     Start();
     server->Publish({"期中考试", "0379", "00:00:00"});
-    std::vector<QString> first, second;
-    const auto a = Viewer(first);
-    const auto b = Viewer(second);
+    const auto a = Viewer();
+    const auto b = Viewer();
     ASSERT_TRUE(a && b);
+    const std::vector<QString>& first = a->events;
+    const std::vector<QString>& second = b->events;
     ASSERT_TRUE(WaitFor([&] { return first.size() == 1 && second.size() == 1; }));
     EXPECT_EQ(first[0].toUtf8(), StateJson("期中考试", "0379", "00:00:00"));
 
@@ -181,35 +180,24 @@ TEST_F(Remote, ANewViewerGetsTheStateAtOnceAndEveryChange)
     EXPECT_FALSE(WaitFor([&] { return first.size() > 3; }, 200));
 }
 
-TEST_F(Remote, CommandsOverTheWebSocketNeedTheKeyToo)
+TEST_F(Remote, AViewerOnlyListens)
 {
     Start();
-    std::vector<QString> received;
-    const auto socket = Viewer(received);
-    ASSERT_TRUE(socket);
-    ASSERT_TRUE(WaitFor([&] { return received.size() == 1; }));
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->head.contains("\r\nCache-Control: no-store\r\n"));
+    EXPECT_FALSE(viewer->head.contains("Content-Length"));
+    // A command, even a signed one, sent up the stream ends it unheard.
+    viewer->Socket().write(CommandJson(Key, "start", ""));
+    EXPECT_TRUE(WaitFor([&] { return !viewer->Connected(); }));
+    EXPECT_TRUE(commands.calls.empty());
 
-    socket->sendTextMessage(QString::fromUtf8(CommandJson("", "start", "")));
-    socket->sendTextMessage(QString::fromUtf8(CommandJson("00112233445566778899aabbccddeefe", "stop", "")));
-    commands.error = "'x' is not a valid integer value.";
-    socket->sendTextMessage(QString::fromUtf8(CommandJson(Key, "seconds", "x")));
-    ASSERT_TRUE(WaitFor([&] { return received.size() == 4; }));
-    EXPECT_EQ(Json(received[1].toUtf8()).value(QStringLiteral("status")).toInt(), 403);
-    EXPECT_EQ(Json(received[2].toUtf8()).value(QStringLiteral("status")).toInt(), 403);
-    EXPECT_EQ(Json(received[3].toUtf8()).value(QStringLiteral("error")).toString().toStdString(), commands.error);
-    EXPECT_EQ(commands.calls, std::vector<std::string>{"seconds x"});
-}
-
-TEST_F(Remote, AWebSocketElsewhereIsRefused)
-{
-    Start();
-    std::vector<QString> received;
-    EXPECT_EQ(Viewer(received, QStringLiteral("/other")), nullptr);
-    const QByteArray upgrade = "GET /control?key=" + QByteArray(Key) +
-                               " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    // A WebSocket handshake is not taken up: the client gets the stream, not 101.
+    const QByteArray upgrade = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
     const QByteArray answer = Raw(upgrade);
-    EXPECT_TRUE(answer.startsWith("HTTP/1.1 404")) << answer.left(40).toStdString();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200") && answer.contains("text/event-stream"))
+        << answer.left(80).toStdString();
 }
 
 TEST_F(Remote, HeadsOver8KiBAreRefused)
@@ -231,10 +219,9 @@ TEST_F(Remote, HeadsOver8KiBAreRefused)
     EXPECT_TRUE(commands.calls.empty());
 }
 
-TEST_F(Remote, IdleConnectionsAreClosed)
+TEST_F(Remote, SilentConnectionsAreClosedButViewersStay)
 {
     TConnectionLimits limits;
-    limits.idleTimeout = 300ms;
     limits.headTimeout = 300ms;
     Start(limits);
 
@@ -243,19 +230,12 @@ TEST_F(Remote, IdleConnectionsAreClosed)
     ASSERT_TRUE(WaitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }));
     EXPECT_TRUE(WaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 3000));
 
-    // A viewer that says something now and then stays; a silent one goes.
-    std::vector<QString> talkingReceived, silentReceived;
-    const auto talking = Viewer(talkingReceived);
-    const auto quiet = Viewer(silentReceived);
-    ASSERT_TRUE(talking && quiet);
-    QTimer keepAlive;
-    QObject::connect(&keepAlive, &QTimer::timeout, [&] { talking->sendTextMessage(QStringLiteral("ping")); });
-    keepAlive.start(100);
-    EXPECT_TRUE(WaitFor([&] { return quiet->state() == QAbstractSocket::UnconnectedState; }, 3000));
-    EXPECT_FALSE(WaitFor([&] { return talking->state() != QAbstractSocket::ConnectedState; }, 1000));
-    // Pushes reach it still.
+    // A viewer says nothing by nature, and is kept well past that limit.
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_FALSE(WaitFor([&] { return !viewer->Connected(); }, 1000));
     server->Publish({"t", "5", "c"});
-    EXPECT_TRUE(WaitFor([&] { return talkingReceived.size() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return viewer->events.size() == 2; }));
 }
 
 TEST_F(Remote, APortInUseIsReported)

@@ -34,6 +34,8 @@ QByteArray Repeated(const QByteArray& piece)
 
 }
 
+const QByteArray LiveRequest = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
+
 const QByteArray LiveUpgrade =
     "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
@@ -89,9 +91,8 @@ std::vector<TAttack> HugeMessageAttacks()
 {
     const QByteArray filler(64 * 1024, 'x');
     return {
-        {"one 64 MB WebSocket frame", LiveUpgrade, FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
-        {"a 64 MB WebSocket message in small frames", LiveUpgrade,
-         FrameHead(0x01, 4000) + Repeated(FrameHead(0x00, 4000) + QByteArray(4000, 'w')), 64 * MiB},
+        {"64 MB sent up the event stream", LiveRequest, filler, 64 * MiB},
+        {"one 64 MB WebSocket frame after a handshake", LiveUpgrade, FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
         {"a 128 MB body by its length",
          "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 134217728\r\n\r\n", filler, 128 * MiB},
         {"a 128 MB chunked body",

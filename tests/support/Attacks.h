@@ -31,15 +31,18 @@ struct TAttack {
     const char* name;
     QByteArray head;
     // Sent over and over after the head (and after the answer's head, for
-    // an upgrade) until total bytes went or the server stopped taking them.
+    // a GET) until total bytes went or the server stopped taking them.
     QByteArray chunk;
     qint64 total;
 };
 
-// The WebSocket handshake a browser sends for /live.
+// What a browser sends for the event stream /live, and what an older
+// script would: a WebSocket handshake.
+extern const QByteArray LiveRequest;
 extern const QByteArray LiveUpgrade;
 
-// Huge WebSocket messages and request bodies, in every shape.
+// Huge uploads: up the event stream, as a WebSocket frame, and as request
+// bodies in every shape.
 std::vector<TAttack> HugeMessageAttacks();
 
 // Runs the attack against the port; the bytes after the head that went.

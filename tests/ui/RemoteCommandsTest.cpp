@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
-#include <QWebSocket>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +16,7 @@
 #include <QPushButton>
 
 #include "FormFixture.h"
+#include "LiveViewer.h"
 #include "remote/DeviceKeys.h"
 #include "ui/PairPrompt.h"
 #include "ui/RemoteLink.h"
@@ -134,13 +134,15 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
     const quint16 port = link.Port();
     ASSERT_NE(port, 0);
 
-    QWebSocket viewer;
+    TLiveViewer viewer(port);
+    ASSERT_TRUE(viewer.Opened());
     std::vector<QJsonObject> states;
-    QObject::connect(&viewer, &QWebSocket::textMessageReceived, [&](const QString& text) {
-        states.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
-    });
-    viewer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 1; }, 5000));
+    const auto read = [&] {
+        for (std::size_t i = states.size(); i < viewer.events.size(); ++i)
+            states.push_back(QJsonDocument::fromJson(viewer.events[i].toUtf8()).object());
+        return states;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read().size() == 1; }, 5000));
     EXPECT_EQ(states[0].value(QStringLiteral("title")).toString(), QStringLiteral("T"));
     EXPECT_EQ(states[0].value(QStringLiteral("digits")).toString(), QStringLiteral("0379"));
 
@@ -151,7 +153,7 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
     // Every tick reaches the viewer as the window shows it: the last tick
     // passes "0" on its way to "〇" and paints only the latter.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return states.back().value(QStringLiteral("digits")).toString() == QStringLiteral("〇"); }, 8000));
+        [&] { return read().back().value(QStringLiteral("digits")).toString() == QStringLiteral("〇"); }, 8000));
     std::vector<QString> digits;
     for (const QJsonObject& state : states)
         if (digits.empty() || digits.back() != state.value(QStringLiteral("digits")).toString())
