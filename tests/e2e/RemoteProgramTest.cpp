@@ -8,9 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMessageAuthenticationCode>
-#include <QNetworkInterface>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <algorithm>
 #include <atomic>
 #include <dirent.h>
@@ -28,6 +26,7 @@
 #include "LiveViewer.h"
 #include "Pixels.h"
 #include "Processes.h"
+#include "RemoteView.h"
 #include "TimerProcess.h"
 #include "Xdotool.h"
 #include "Xvfb.h"
@@ -36,22 +35,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
-
-void NeedApplication()
-{
-    static int argc = 1;
-    static char name[] = "e2e_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // for the process's lifetime
-}
-
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    return probe.serverPort();
-}
 
 // The TCP ports the process listens on, from /proc: its socket inodes
 // against the system's table of listening sockets.
@@ -441,50 +424,11 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
     }
 }
 
-// What a phone reads from the QR codes on the screen, one address a line.
-std::vector<std::string> QrCodesOnScreen(const std::string& display, const TTempFolder& folder)
-{
-    const std::string picture = (folder.Path() / "screen.png").string();
-    Screenshot(display).save(QString::fromStdString(picture));
-    std::istringstream lines(RunCommand("zbarimg --quiet --raw " + picture + " 2>/dev/null"));
-    std::vector<std::string> codes;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty())
-            codes.push_back(line);
-    std::sort(codes.begin(), codes.end());
-    return codes;
-}
-
-// The viewer's address on each of this machine's network addresses.
-std::vector<std::string> ViewerAddresses(quint16 port)
-{
-    std::vector<std::string> addresses;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.isLoopback() || address.isLinkLocal())
-            continue;
-        const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                                 ? QStringLiteral("[%1]").arg(address.toString())
-                                 : address.toString();
-        addresses.push_back(QStringLiteral("http://%1:%2/").arg(host).arg(port).toStdString());
-    }
-    std::sort(addresses.begin(), addresses.end());
-    return addresses;
-}
-
 // The JSON body of the timer's answer to one request from a loopback
 // address, as a phone on the classroom network would send it.
 QJsonObject AskFrom(const char* address, quint16 port, const QByteArray& head, const QByteArray& body = {})
 {
-    QTcpSocket socket;
-    socket.bind(QHostAddress(QString::fromLatin1(address)));
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write(head + "\r\nHost: timer\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    while (socket.waitForReadyRead(5000))
-        answer += socket.readAll();
+    const QByteArray answer = AnswerFrom(address, port, head, body);
     return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
 }
 

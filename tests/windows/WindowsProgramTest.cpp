@@ -1,10 +1,15 @@
 // The packaged Windows program, as a teacher on a Chinese Windows meets it:
 // run under Wine (code page 936) on an X server with a window manager, read
-// from screenshots, from the bytes of config.ini and from what it played.
+// from screenshots, from the bytes of config.ini and from what it played;
+// its remote view as a phone meets it, from this machine's side of Wine.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -12,9 +17,12 @@
 #include <sys/wait.h>
 
 #include "Desktop.h"
+#include "Files.h"
+#include "LiveViewer.h"
 #include "Pixels.h"
 #include "Processes.h"
 #include "Recording.h"
+#include "RemoteView.h"
 #include "WinePrefix.h"
 #include "WineTimer.h"
 #include "XWindows.h"
@@ -218,6 +226,110 @@ TEST_F(OnAChineseWindows, KeepsTheScreenOnWhileItCounts)
     timer->Keys("F2");
     EXPECT_TRUE(PollUntil([&] { return calls().size() >= 2 && calls().back() == Continuous; }, 20s))
         << "not released after the stop";
+}
+
+// Polls while Qt's sockets take in what arrived.
+template <typename Condition>
+bool WaitWithEvents(Condition condition, std::chrono::milliseconds timeout)
+{
+    return PollUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return condition();
+        },
+        timeout);
+}
+
+std::string Listed(const std::vector<QString>& texts)
+{
+    std::string list;
+    for (const QString& text : texts)
+        list += text.toStdString() + " ";
+    return list;
+}
+
+TEST_F(OnAChineseWindows, ServesTheViewerAndItsLiveCountOnTheNetworkAndKeepsItsKeyInAppData)
+{
+    NeedApplication();
+    const std::filesystem::path keyFile =
+        std::filesystem::path(TWinePrefix::Shared(desktop->Name()).LocalAppData()) / "kelvo-timer" / "remote-key";
+    std::filesystem::remove(keyFile);
+    const quint16 port = FreePort();
+    const std::string config = "[main]\r\ntitle=" + GbkTitle + "\r\ntime=30\r\n";
+    TWineTimer::TOptions remote;
+    remote.arguments = {"--remote=" + std::to_string(port)};
+    Start(config, remote);
+
+    // The viewer page, byte for byte as built in.
+    QByteArray page;
+    ASSERT_TRUE(PollUntil([&] { return !(page = AnswerFrom("127.0.0.1", port, "GET / HTTP/1.1")).isEmpty(); }, 10s))
+        << "nothing answers on port " << port << ":\n"
+        << timer->Output();
+    EXPECT_TRUE(page.startsWith("HTTP/1.1 200 ")) << page.left(300).toStdString();
+    EXPECT_EQ(page.mid(page.indexOf("\r\n\r\n") + 4).toStdString(), FileBytes(KELVO_REMOTE_PAGES "/viewer.html"));
+
+    // Its event stream: the GBK title as text, then the digits of each tick.
+    TLiveViewer live(port);
+    std::vector<QString> digits;
+    QString title;
+    live.onEvent = [&](const QString& data) {
+        const QJsonObject state = QJsonDocument::fromJson(data.toUtf8()).object();
+        title = state.value(QStringLiteral("title")).toString();
+        const QString shown = state.value(QStringLiteral("digits")).toString();
+        if (digits.empty() || digits.back() != shown)
+            digits.push_back(shown);
+    };
+    ASSERT_TRUE(live.Opened()) << live.head.toStdString();
+    ASSERT_TRUE(WaitWithEvents([&] { return !digits.empty(); }, 10s)) << "no event";
+    EXPECT_EQ(title, QStringLiteral("期中考试"));
+    timer->Keys("F1");
+    EXPECT_TRUE(WaitWithEvents([&] { return digits.size() >= 4; }, 10s)) << Listed(digits);
+    EXPECT_EQ(std::vector<QString>(digits.begin(), digits.begin() + std::min<std::size_t>(digits.size(), 4)),
+              (std::vector<QString>{QStringLiteral("0379"), QStringLiteral("30"), QStringLiteral("29"),
+                                    QStringLiteral("28")}));
+
+    // The key is the user's own, under AppData, and nothing of it is written
+    // beside the program. (Wine keeps no access lists: that only the user may
+    // read it is Windows' part.)
+    const std::string key = FileBytes(keyFile);
+    EXPECT_TRUE(std::regex_match(key, std::regex("[0-9a-f]{32}\n"))) << key;
+    EXPECT_EQ(timer->ConfigBytes(), config);
+    // Started again, the program reads it back: the control addresses it
+    // prints carry the same key.
+    timer->Keys("F2 Escape");
+    ASSERT_TRUE(timer->WaitForExit(30s).has_value());
+    timer.reset();
+    Start(config, remote);
+    const std::regex printedKey("#key=([0-9a-f]+)");
+    std::string output;
+    std::smatch printed;
+    ASSERT_TRUE(PollUntil([&] { return std::regex_search(output = timer->Output(), printed, printedKey); }, 10s))
+        << output;
+    EXPECT_EQ(printed[1].str() + "\n", key);
+    EXPECT_EQ(FileBytes(keyFile), key);
+}
+
+TEST_F(OnAChineseWindows, ItsMenuShowsTheRemoteDialogWhoseQrCodesReadAsTheViewersAddresses)
+{
+    if (!OnPath("zbarimg"))
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    NeedApplication();
+    const quint16 port = FreePort();
+    const std::vector<std::string> expected = ViewerAddresses(port);
+    ASSERT_FALSE(expected.empty()) << "this machine has no network address";
+    Start("[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
+
+    // "手机遥控与多屏显示…", the menu's last item but one.
+    timer->RightClick();
+    timer->KeysToFocused("Up Up Return");
+    const std::string dialog = WaitForDialog();
+    ASSERT_FALSE(dialog.empty()) << "no remote dialog";
+    EXPECT_EQ(WindowName(desktop->Name(), dialog), "手机遥控与多屏显示");
+    const TTempFolder pictures;
+    std::vector<std::string> codes;
+    EXPECT_TRUE(PollUntil([&] { return (codes = QrCodesOnScreen(desktop->Name(), pictures)) == expected; }, 20s))
+        << (codes.empty() ? std::string("no code") : codes.front());
+    Keep(Shot(), "windows-remote-dialog");
 }
 
 // On a real X server whose modes change: Wine turns the program's

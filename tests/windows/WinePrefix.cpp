@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "Processes.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +80,13 @@ void TWinePrefix::EndEverything() const
         environment += Quoted(entry) + " ";
     RunCommand("env " + environment + "wineserver -k >/dev/null 2>&1; env " + environment +
                "wineserver -w >/dev/null 2>&1");
+}
+
+std::string TWinePrefix::LocalAppData() const
+{
+    // Wine names the Windows user after the Unix one.
+    const passwd* user = getpwuid(getuid());
+    return path_ + "/drive_c/users/" + (user ? user->pw_name : "") + "/AppData/Local";
 }
 
 std::vector<std::string> TWinePrefix::Environment() const

@@ -17,6 +17,8 @@ public:
     // NAME=value entries that run a program in this prefix.
     std::vector<std::string> Environment() const;
     const std::string& Path() const { return path_; }
+    // %LOCALAPPDATA% of the prefix's user, as a Linux path.
+    std::string LocalAppData() const;
     // Ends every Windows process of the prefix and its server: Wine's
     // desktop process stays on the X display it started on, and the next
     // test has another.

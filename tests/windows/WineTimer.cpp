@@ -40,8 +40,9 @@ TWineTimer::TWineTimer(const std::string& display, const std::optional<std::stri
     }
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     // Started in its own folder, as the shortcuts start it.
-    pid_ = Spawn({"wine", (program / "kelvo-timer.exe").string()},
-                 {environment, program.string(), (folder_ / "output.log").string()});
+    std::vector<std::string> command = {"wine", (program / "kelvo-timer.exe").string()};
+    command.insert(command.end(), options.arguments.begin(), options.arguments.end());
+    pid_ = Spawn(command, {environment, program.string(), (folder_ / "output.log").string()});
     if (pid_ == 0)
         throw std::runtime_error("cannot start wine");
 }
@@ -74,6 +75,11 @@ void TWineTimer::KeysToFocused(const std::string& keys)
 void TWineTimer::Click(int x, int y)
 {
     xdotool_.Click(window_, x, y);
+}
+
+void TWineTimer::RightClick()
+{
+    xdotool_.Run("mousemove --window " + window_ + " 400 300 click 3");
 }
 
 std::vector<std::string> TWineTimer::Windows() const

@@ -23,6 +23,8 @@ public:
         bool recordSound = false;
         // NAME=value entries on top of the prefix's own.
         std::vector<std::string> environment;
+        // The program's command line after its name.
+        std::vector<std::string> arguments;
     };
 
     TWineTimer(const std::string& display, const std::optional<std::string>& config, const TOptions& options);
@@ -37,6 +39,8 @@ public:
     void KeysToFocused(const std::string& keys);
     // A left click at a point of the main window's client area.
     void Click(int x, int y);
+    // A right click in the main window: its context menu.
+    void RightClick();
     const std::string& Window() const { return window_; }
     // Every visible window of the program.
     std::vector<std::string> Windows() const;
