@@ -262,7 +262,8 @@ TEST_F(OnAChineseWindows, ServesTheViewerAndItsLiveCountOnTheNetworkAndKeepsItsK
 
     // The viewer page, byte for byte as built in.
     QByteArray page;
-    ASSERT_TRUE(PollUntil([&] { return !(page = AnswerFrom("127.0.0.1", port, "GET / HTTP/1.1")).isEmpty(); }, 10s))
+    ASSERT_TRUE(
+        PollUntil([&] { return !(page = AnswerFrom("127.0.0.1", port, "GET / HTTP/1.1")).isEmpty(); }, 10s))
         << "nothing answers on port " << port << ":\n"
         << timer->Output();
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200 ")) << page.left(300).toStdString();
