@@ -22,11 +22,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto KeepAliveEvery = 20s;
-const QByteArray KeepAlive = "ping";
-
 std::int64_t Stamp()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(TBenchClock::now().time_since_epoch()).count();
@@ -39,41 +34,21 @@ struct TViewer {
     bool open = true;
 };
 
-// The payloads of the whole frames at the front of `bytes` (the server's
-// frames are not masked); a close frame closes the viewer.
-std::vector<QByteArray> TakeFrames(TViewer& viewer)
+// The data of the whole events at the front of the viewer's bytes.
+std::vector<QByteArray> TakeEvents(TViewer& viewer)
 {
-    std::vector<QByteArray> texts;
+    std::vector<QByteArray> events;
     QByteArray& bytes = viewer.pending;
-    for (;;) {
-        if (bytes.size() < 2)
-            return texts;
-        const auto* head = reinterpret_cast<const uchar*>(bytes.constData());
-        qsizetype offset = 2;
-        quint64 length = head[1] & 0x7f;
-        if (length == 126) {
-            if (bytes.size() < 4)
-                return texts;
-            length = qFromBigEndian<quint16>(head + 2);
-            offset = 4;
-        } else if (length == 127) {
-            if (bytes.size() < 10)
-                return texts;
-            length = qFromBigEndian<quint64>(head + 2);
-            offset = 10;
-        }
-        if (static_cast<quint64>(bytes.size() - offset) < length)
-            return texts;
-        const int opcode = head[0] & 0x0f;
-        if (opcode == 0x1)
-            texts.push_back(bytes.mid(offset, static_cast<qsizetype>(length)));
-        else if (opcode == 0x8)
-            viewer.open = false;
-        bytes.remove(0, offset + static_cast<qsizetype>(length));
+    for (qsizetype end = bytes.indexOf("\n\n"); end >= 0; end = bytes.indexOf("\n\n")) {
+        for (const QByteArray& line : bytes.left(end).split('\n'))
+            if (line.startsWith("data: "))
+                events.push_back(line.mid(6));
+        bytes.remove(0, end + 2);
     }
+    return events;
 }
 
-// Connected from its own address, upgraded, non-blocking; -1 when refused.
+// Connected from its own address, its stream begun, non-blocking; -1 when refused.
 int OpenViewer(quint16 port, quint32 from, QByteArray& afterHead)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -89,15 +64,15 @@ int OpenViewer(quint16 port, quint32 from, QByteArray& afterHead)
     QByteArray answer;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
         connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
-        send(fd, LiveUpgrade.constData(), static_cast<std::size_t>(LiveUpgrade.size()), MSG_NOSIGNAL) ==
-            LiveUpgrade.size()) {
+        send(fd, LiveRequest.constData(), static_cast<std::size_t>(LiveRequest.size()), MSG_NOSIGNAL) ==
+            LiveRequest.size()) {
         char buffer[4096];
         ssize_t got = 0;
         while (!answer.contains("\r\n\r\n") && (got = recv(fd, buffer, sizeof buffer, 0)) > 0)
             answer.append(buffer, got);
     }
     const qsizetype end = answer.indexOf("\r\n\r\n");
-    if (!answer.startsWith("HTTP/1.1 101") || end < 0) {
+    if (!answer.startsWith("HTTP/1.1 200") || end < 0) {
         close(fd);
         return -1;
     }
@@ -114,19 +89,6 @@ quint32 ViewerAddress(int index)
     return 0x7f000101 + static_cast<quint32>(index);
 }
 
-QByteArray ClientTextFrame(const QByteArray& text)
-{
-    // Short texts only: the length fits the first byte.
-    const char mask[4] = {0x12, 0x34, 0x56, 0x78};
-    QByteArray frame;
-    frame += static_cast<char>(0x81);
-    frame += static_cast<char>(0x80 | text.size());
-    frame.append(mask, 4);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        frame += static_cast<char>(text[i] ^ mask[i % 4]);
-    return frame;
-}
-
 int RunLiveViewers(quint16 port, int count)
 {
     const int poll = epoll_create1(EPOLL_CLOEXEC);
@@ -138,7 +100,7 @@ int RunLiveViewers(quint16 port, int count)
     std::map<std::string, TArrival> arrivals;
     int greeted = 0;
     const auto receive = [&](TViewer& viewer, std::int64_t at) {
-        for (const QByteArray& text : TakeFrames(viewer)) {
+        for (const QByteArray& text : TakeEvents(viewer)) {
             const std::string digits =
                 QJsonDocument::fromJson(text).object().value(QStringLiteral("digits")).toString().toStdString();
             if (viewer.seen.empty() && ++greeted == count) {
@@ -167,13 +129,9 @@ int RunLiveViewers(quint16 port, int count)
         receive(viewer, Stamp());
     }
 
-    auto nextKeepAlive = TBenchClock::now() + KeepAliveEvery;
     std::vector<epoll_event> events(static_cast<std::size_t>(count) + 1);
     for (bool going = true; going;) {
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextKeepAlive - TBenchClock::now());
-        const int ready = epoll_wait(poll, events.data(), static_cast<int>(events.size()),
-                                     static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+        const int ready = epoll_wait(poll, events.data(), static_cast<int>(events.size()), -1);
         const std::int64_t at = Stamp();
         for (int e = 0; e < ready; ++e) {
             const int index = events[static_cast<std::size_t>(e)].data.fd;
@@ -188,17 +146,10 @@ int RunLiveViewers(quint16 port, int count)
                 viewer.pending.append(buffer, got);
                 receive(viewer, at);
             }
-            if (got == 0 || !viewer.open) {
+            if (got == 0) {
                 viewer.open = false;
                 epoll_ctl(poll, EPOLL_CTL_DEL, viewer.fd, nullptr);
             }
-        }
-        if (TBenchClock::now() >= nextKeepAlive) {
-            const QByteArray frame = ClientTextFrame(KeepAlive);
-            for (const TViewer& viewer : viewers)
-                if (viewer.open)
-                    send(viewer.fd, frame.constData(), static_cast<std::size_t>(frame.size()), MSG_NOSIGNAL);
-            nextKeepAlive += KeepAliveEvery;
         }
     }
     int open = 0;

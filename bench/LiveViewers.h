@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QtGlobal>
 #include <cstdint>
 
-// Viewers of /live as the page is one: each from a loopback address of its
-// own (one machine per classroom, so no per-address cap applies), greeting
-// the server every 20 s as the page does. Lines on stdout:
+// Viewers of the event stream /live as the page is one: each from a
+// loopback address of its own (one machine per classroom, so no
+// per-address cap applies). Lines on stdout:
 //   "ready <n>"                 once every viewer has its first state,
 //   "open <n>"                  when stdin closes, the viewers still connected,
 //   "<digits> <first ns> <last ns> <viewers>"
@@ -25,6 +24,3 @@ struct TArrival {
 
 // The loopback address viewer `index` connects from: 127.0.1.1 onwards.
 quint32 ViewerAddress(int index);
-
-// A text message as a client sends it: one masked frame.
-QByteArray ClientTextFrame(const QByteArray& text);

@@ -22,7 +22,6 @@ constexpr auto CrowdHeld = 1s;
 constexpr int Trickles = 8;
 constexpr auto TrickleStep = 50ms;
 constexpr auto TrickleGivesUpAfter = 30s;
-constexpr int MessagesPerFlood = 100;
 constexpr int CommandsPerFlood = 30;
 
 // Connections from 127.0.0.1, held for a moment, all at once.
@@ -62,19 +61,6 @@ void NeverRead(quint16 port)
     reader.SendRepeated("GET /remote.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 4 * MiB);
 }
 
-// The page's keep-alive, far faster than the page sends it.
-void FloodMessages(quint16 port)
-{
-    TRawClient flood(port);
-    if (!flood.Send(LiveUpgrade))
-        return;
-    flood.ReadHead();
-    QByteArray burst;
-    for (int i = 0; i < MessagesPerFlood; ++i)
-        burst += ClientTextFrame("ping");
-    flood.SendRepeated(burst, MiB);
-}
-
 // Pipelined commands without the key, which a student does not have.
 void FloodCommands(quint16 port)
 {
@@ -104,7 +90,6 @@ std::vector<TRemoteAttack> RemoteAttacks()
     attacks.push_back({"63 connections from one address, again each second", CrowdOut});
     attacks.push_back({"8 request heads trickled, a byte per 50 ms each", Trickle});
     attacks.push_back({"a client that never reads", NeverRead});
-    attacks.push_back({"a flood of WebSocket messages", FloodMessages});
     attacks.push_back({"a flood of commands without the key", FloodCommands});
     return attacks;
 }

@@ -299,8 +299,9 @@ THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socke
 
 void TRemoteServer::Stream(QTcpSocket* socket)
 {
-    connect(socket, &QObject::destroyed, this,
-            [this, socket] { viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), socket), viewers_.end()); });
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+        viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), socket), viewers_.end());
+    });
     viewers_.push_back(socket);
     // A viewer only listens: anything it sends ends its stream.
     socket->setReadBufferSize(1);

@@ -20,7 +20,8 @@ bool TLiveViewer::Opened()
 {
     const bool answered = QTest::qWaitFor(
         [this] { return !head.isEmpty() || socket_.state() == QAbstractSocket::UnconnectedState; }, 5000);
-    return answered && head.startsWith("HTTP/1.1 200 ") && head.contains("\r\nContent-Type: text/event-stream\r\n");
+    return answered && head.startsWith("HTTP/1.1 200 ") &&
+           head.contains("\r\nContent-Type: text/event-stream\r\n");
 }
 
 void TLiveViewer::Read()
