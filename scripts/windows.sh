@@ -17,6 +17,12 @@ sysroot=$(bash scripts/windows-sysroot.sh | tail -n 1)
 host=x86_64-w64-mingw32
 build=$root/build-windows
 export PKG_CONFIG_LIBDIR=$sysroot/lib/pkgconfig PKG_CONFIG_PATH=
+# A new sysroot (a library's version or recipe changed) makes every path the
+# build folder's cache found in the old one stale.
+if [ -f "$build/CMakeCache.txt" ] &&
+   grep -o "$(dirname "$sysroot")/sysroot-[0-9a-f]*" "$build/CMakeCache.txt" | grep -qvxF "$sysroot"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DKELVO_WINDOWS_SYSROOT="$sysroot" -DQT_HOST_PATH=/usr \
