@@ -25,6 +25,10 @@ struct TConnectionLimits {
     std::chrono::milliseconds pairInterval{10'000};
     // Answers and pushes waiting for a client that does not read.
     qint64 maxUnsentBytes = qint64{256} * 1024;
+    // A viewer hears from the server at least this often, even while the
+    // count stands still, so that one gone without a word (a phone off the
+    // Wi-Fi) is found and its place given back.
+    std::chrono::milliseconds viewerKeepAlive{15'000};
     // A request's head must be whole this long after the connection opened
     // or the last answer went out, however slowly it trickles in; a
     // connection that says nothing more is closed then too.

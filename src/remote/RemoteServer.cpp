@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 #include "countdown/DurationChoices.h"
@@ -19,6 +20,8 @@ const QString PairPath = QStringLiteral("/pair");
 const QString NoncePath = QStringLiteral("/nonce");
 // A viewer that lost its connection tries again this soon (milliseconds).
 const QByteArray ReconnectAfter = QByteArrayLiteral("1000");
+// A comment line: the browser reads past it.
+const QByteArray KeepAliveEvent = QByteArrayLiteral(":\n\n");
 // Where the control page's list of durations goes.
 const QByteArray ChoicesMark = QByteArrayLiteral("/*choices*/[]");
 // Addresses whose command rate is kept; more are forgotten all at once.
@@ -156,6 +159,9 @@ TRemoteServer::TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing,
         file.open(QIODevice::ReadOnly);
         pages_.insert(QString::fromLatin1(page.path), file.readAll().replace(ChoicesMark, ChoicesJson()));
     }
+    auto* keepAlive = new QTimer(this);
+    connect(keepAlive, &QTimer::timeout, this, [this] { PushToAll(KeepAliveEvent); });
+    keepAlive->start(limits_.viewerKeepAlive);
 }
 
 TRemoteServer::~TRemoteServer()
@@ -188,7 +194,11 @@ void TRemoteServer::Publish(const TRemoteState& state)
     if (state == state_)
         return;
     state_ = state;
-    const QByteArray event = StateEvent(state_);
+    PushToAll(StateEvent(state_));
+}
+
+void TRemoteServer::PushToAll(const QByteArray& event)
+{
     // A copy: a viewer dropped on the way leaves the list.
     const std::vector<QTcpSocket*> viewers = viewers_;
     for (QTcpSocket* viewer : viewers)

@@ -56,6 +56,7 @@ private:
     THttpAnswer AskToPair(const QHostAddress& from);
     THttpAnswer PairAnswer(const QString& id);
     void Answered(const std::string& id, TPairAnswer answer);
+    void PushToAll(const QByteArray& event);
     void Push(QTcpSocket& viewer, const QByteArray& event);
 
     TRemoteCommands& commands_;

@@ -239,6 +239,18 @@ TEST_F(Remote, SilentConnectionsAreClosedButViewersStay)
     EXPECT_TRUE(WaitFor([&] { return viewer->events.size() == 2; }));
 }
 
+TEST_F(Remote, AStandingCountStillReachesItsViewers)
+{
+    TConnectionLimits limits;
+    limits.viewerKeepAlive = 100ms;
+    Start(limits);
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    // Nothing changes, yet the line is used, so a viewer gone silently is found.
+    EXPECT_TRUE(WaitFor([&] { return viewer->comments >= 3; }, 3000));
+    EXPECT_EQ(viewer->events.size(), 1u);
+}
+
 TEST_F(Remote, APortInUseIsReported)
 {
     QTcpServer taken;

@@ -36,6 +36,8 @@ void TLiveViewer::Read()
     }
     for (qsizetype end = unread_.indexOf(EventEnd); end >= 0; end = unread_.indexOf(EventEnd)) {
         QByteArray data;
+        if (unread_.startsWith(':'))
+            ++comments;
         for (const QByteArray& line : unread_.left(end).split('\n'))
             if (line.startsWith(DataField))
                 data += (data.isEmpty() ? "" : "\n") + line.mid(DataField.size());

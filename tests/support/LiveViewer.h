@@ -23,6 +23,8 @@ public:
     QByteArray head;
     // The data of every whole event so far.
     std::vector<QString> events;
+    // Comments, which carry nothing but show the stream is alive.
+    int comments = 0;
     // Told of each event as it arrives.
     std::function<void(const QString&)> onEvent;
 
