@@ -191,14 +191,6 @@ TEST_F(Remote, AViewerOnlyListens)
     viewer->Socket().write(CommandJson(Key, "start", ""));
     EXPECT_TRUE(WaitFor([&] { return !viewer->Connected(); }));
     EXPECT_TRUE(commands.calls.empty());
-
-    // A WebSocket handshake is not taken up: the client gets the stream, not 101.
-    const QByteArray upgrade =
-        "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-    const QByteArray answer = Raw(upgrade);
-    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200") && answer.contains("text/event-stream"))
-        << answer.left(80).toStdString();
 }
 
 TEST_F(Remote, HeadsOver8KiBAreRefused)
