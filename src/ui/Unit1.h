@@ -144,7 +144,7 @@ private:
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     bool closed_ = false;
-    // A remote custom duration answers the seconds box with this.
+    // Told of every change of what the viewers repeat.
     std::function<void()> shownWatcher_;
     std::function<void()> remoteItem_;
     std::function<void()> revokeItem_;
