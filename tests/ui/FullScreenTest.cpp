@@ -2,12 +2,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "FormFixture.h"
 
 namespace {
 
 using FullScreen = FormFixture;
+
+// Waits for the panel to come to `top`, then checks that it stays there.
+void ExpectPanelSettlesAt(const QWidget* panel, const std::function<int()>& top)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->y() == top(); }, 2000)) << panel->y() << " not " << top();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return panel->y() != top(); }, 1500)) << "it moved on to " << panel->y();
+}
 
 TEST_F(FullScreen, PlacesTheDigitPanelForTheScreenHeight)
 {
@@ -19,23 +27,21 @@ TEST_F(FullScreen, PlacesTheDigitPanelForTheScreenHeight)
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->isFullScreen(); }, 2000));
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     ASSERT_TRUE(QTest::qWaitFor([this, screenHeight] { return form->height() == screenHeight; }, 2000));
-    QTest::qWait(600);
     switch (screenHeight) {
     case 768:
-        EXPECT_EQ(panel->y(), 142);
+        ExpectPanelSettlesAt(panel, [] { return 142; });
         break;
     case 1024:
-        EXPECT_EQ(panel->y(), 351);
+        ExpectPanelSettlesAt(panel, [] { return 351; });
         break;
     default:
-        EXPECT_EQ(panel->y(), designedTop);
+        ExpectPanelSettlesAt(panel, [designedTop] { return designedTop; });
     }
 
     Item("N1")->trigger();
     EXPECT_FALSE(Item("N1")->isChecked());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }, 2000));
-    QTest::qWait(600);
-    EXPECT_EQ(panel->y(), form->frameGeometry().height() / 2 - 484 / 2);
+    ExpectPanelSettlesAt(panel, [this] { return form->frameGeometry().height() / 2 - 484 / 2; });
 }
 
 } // namespace
