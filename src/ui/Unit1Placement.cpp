@@ -175,7 +175,7 @@ void TForm1::PlaceWithGeometry(QScreen* screen, TPlaceCause cause)
         break;
     }
     case TWindowPlacement::FullScreen:
-        if (isFullScreen() && geometry() == screen->geometry())
+        if (isFullScreen() && ScreenUnderWindow() == screen)
             break;
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

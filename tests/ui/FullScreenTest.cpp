@@ -1,4 +1,5 @@
 // Runs once per screen size, see KELVO_TEST_SCREEN_CONFIG.
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -10,11 +11,19 @@ namespace {
 
 using FullScreen = FormFixture;
 
-// Waits for the panel to come to `top`, then checks that it stays there.
+// Waits for the panel to come to `top` (the frame may still arrive and move
+// it) and to stay there for a second and a half.
 void ExpectPanelSettlesAt(const QWidget* panel, const std::function<int()>& top)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->y() == top(); }, 2000)) << panel->y() << " not " << top();
-    EXPECT_FALSE(QTest::qWaitFor([&] { return panel->y() != top(); }, 1500)) << "it moved on to " << panel->y();
+    QDeadlineTimer heldUntil(1500);
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            if (panel->y() != top())
+                heldUntil = QDeadlineTimer(1500);
+            return panel->y() == top() && heldUntil.hasExpired();
+        },
+        5000);
+    EXPECT_TRUE(settled) << "the panel is at " << panel->y() << ", not " << top();
 }
 
 TEST_F(FullScreen, PlacesTheDigitPanelForTheScreenHeight)
@@ -40,7 +49,8 @@ TEST_F(FullScreen, PlacesTheDigitPanelForTheScreenHeight)
 
     Item("N1")->trigger();
     EXPECT_FALSE(Item("N1")->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->isFullScreen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !form->isFullScreen() && form->size() == TForm1::DesignedClientSize; }, 2000));
     ExpectPanelSettlesAt(panel, [this] { return form->frameGeometry().height() / 2 - 484 / 2; });
 }
 
