@@ -5,15 +5,11 @@
 #include <QImage>
 #include <csignal>
 #include <map>
-#include <regex>
-#include <sstream>
-#include <thread>
-
-#include <unistd.h>
 
 #include "Desktop.h"
 #include "Pixels.h"
 #include "Processes.h"
+#include "Projector.h"
 #include "TimerProcess.h"
 #include "XWindows.h"
 #include "XorgScreenTest.h"
@@ -22,34 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QRect Laptop(0, 0, 1920, 1080);
-const QRect Projector(1920, 0, 1280, 800);
-
-// Each lit output's "WxH+X+Y" by its name, as xrandr reports it.
-std::map<std::string, std::string> Layout(const std::string& display)
-{
-    std::istringstream lines(RunCommand("DISPLAY=" + display + " xrandr --query"));
-    static const std::regex lit(R"(^(\S+) connected (primary )?(\d+x\d+\+\d+\+\d+))");
-    std::map<std::string, std::string> layout;
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, lit))
-            layout[match[1]] = match[3];
-    }
-    return layout;
-}
-
-// CPU seconds the process has used so far.
-double CpuSeconds(pid_t pid)
-{
-    std::istringstream stat(RunCommand("cat /proc/" + std::to_string(pid) + "/stat"));
-    std::string field;
-    long ticks = 0;
-    for (int index = 1; stat >> field; ++index)
-        if (index == 14 || index == 15)
-            ticks += std::stol(field);
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+using TwoOutputs::Laptop;
+using TwoOutputs::Projector;
 
 std::string Describe(const QRect& rect)
 {
@@ -66,19 +36,14 @@ protected:
             return;
         if (const std::string missing = TWindowManager::MissingPrerequisite(); !missing.empty())
             GTEST_SKIP() << missing;
-        const std::string xrandr = "DISPLAY=" + server->Name() + " xrandr ";
-        RunCommand(xrandr + "--addmode DUMMY1 1280x800");
-        RunCommand(xrandr + "--output DUMMY1 --mode 1280x800 --right-of DUMMY0");
-        // One plain query before DUMMY1 reads as connected.
-        RunCommand(xrandr);
-        ASSERT_EQ(Layout(server->Name()).size(), 2u) << RunCommand(xrandr);
+        ASSERT_TRUE(PlugInProjector(server->Name())) << RunCommand("DISPLAY=" + server->Name() + " xrandr");
         windowManager = std::make_unique<TWindowManager>(server->Name());
     }
 
     void StartTimer(const std::optional<std::string>& config = std::nullopt,
                     const std::vector<std::string>& environment = {"KELVO_DISPLAY=null"})
     {
-        found = Layout(server->Name());
+        found = OutputLayout(server->Name());
         timer = std::make_unique<TTimerProcess>(server->Name(), config, false, std::vector<std::string>{},
                                                 environment);
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
@@ -107,7 +72,7 @@ protected:
     {
         timer->Keys("Escape");
         ASSERT_TRUE(timer->WaitForExit(10s).has_value()) << "ESC did not end the program";
-        EXPECT_EQ(Layout(server->Name()), found);
+        EXPECT_EQ(OutputLayout(server->Name()), found);
     }
 
     void MoveWindowTo(int x, int y)
