@@ -18,7 +18,8 @@ constexpr int BadgeMargin = 50;
 void TForm1::FormResize()
 {
     const int margin = ScaledLength(BadgeMargin, designScale_);
-    img1->move(frameGeometry().width() - img1->width() - margin, frameGeometry().height() - img1->height() - margin);
+    img1->move(frameGeometry().width() - img1->width() - margin,
+               frameGeometry().height() - img1->height() - margin);
 }
 
 void TForm1::lbl3MouseMove()
