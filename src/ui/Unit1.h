@@ -79,6 +79,13 @@ public:
     void HandleRemoteItems(std::function<void()> show, std::function<void()> revoke);
 
     static constexpr QSize DesignedClientSize{984, 690};
+    // Lays the designed window out again, every length and font this many
+    // times the design (1: as designed), in logical pixels on top of Qt's
+    // own scaling. Where the window is larger than the scaled design the
+    // anchors keep the scaled distances to its edges. The program's own
+    // moves of the panels are undone: place them again after a change.
+    void SetDesignScale(double scale);
+    double DesignScale() const { return designScale_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,6 +169,7 @@ private:
     std::unique_ptr<TDurationApply> apply_;
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
+    double designScale_ = 1;
     bool closed_ = false;
     // Told of every change of what the viewers repeat.
     std::function<void()> shownWatcher_;
