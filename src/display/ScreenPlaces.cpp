@@ -22,3 +22,15 @@ std::vector<TScreenPlace> FollowResize(std::vector<TScreenPlace> places, std::si
     places[changed].height = height;
     return places;
 }
+
+std::vector<TScreenPlace> AnchoredAtOrigin(std::vector<TScreenPlace> places, std::size_t anchor)
+{
+    if (anchor >= places.size())
+        return places;
+    const TScreenPlace origin = places[anchor];
+    for (TScreenPlace& place : places) {
+        place.x -= origin.x;
+        place.y -= origin.y;
+    }
+    return places;
+}

@@ -22,3 +22,7 @@ struct TScreenPlace {
 // screens that touched it still touch it and none overlaps it.
 std::vector<TScreenPlace> FollowResize(std::vector<TScreenPlace> places, std::size_t changed, std::uint32_t width,
                                        std::uint32_t height);
+
+// The same desktop moved as a whole so that screen `anchor` (Windows'
+// primary monitor) lies at 0,0.
+std::vector<TScreenPlace> AnchoredAtOrigin(std::vector<TScreenPlace> places, std::size_t anchor);

@@ -53,4 +53,35 @@ TEST_F(GuardianUnderWine, LeavesTheScreenAloneAfterDisarm)
     EXPECT_EQ(server->CurrentMode(), Switched);
 }
 
+// Wine shows each lit XRandR output as a monitor, the primary one first.
+const TXOutputState Laptop{"DUMMY0", {1920, 1080, 60}, 0, 0};
+const TXOutputState Projector{"DUMMY1", {1280, 800, 60}, 1920, 0};
+const TXLayoutState Found{3200, 1080, {Laptop, Projector}};
+
+struct TMonitorCase {
+    const char* device;
+    TXLayoutState switched;
+};
+
+TEST_F(GuardianUnderWine, SwitchesTheNamedMonitorAndTheGuardianPutsTheWholeDesktopBack)
+{
+    ASSERT_TRUE(server->AddProjector());
+    ASSERT_EQ(server->Layout(), Found);
+    const TMonitorCase cases[] = {
+        // The projector follows the laptop's new right edge.
+        {"\\\\.\\DISPLAY1",
+         {2304, 800, {{"DUMMY0", {1024, 768, 60}, 0, 0}, {"DUMMY1", {1280, 800, 60}, 1024, 0}}}},
+        {"\\\\.\\DISPLAY2", {2944, 1080, {Laptop, {"DUMMY1", {1024, 768, 60}, 1920, 0}}}},
+    };
+    for (const TMonitorCase& c : cases) {
+        SCOPED_TRACE(c.device);
+        TDriverProcess driver({"wine", WINDOWS_DISPLAY_TEST_DRIVER, "hold", c.device});
+        ASSERT_EQ(driver.Report(), "switched");
+        EXPECT_EQ(server->WaitForLayout(c.switched, RestoreTimeout), c.switched);
+
+        driver.KillProcess();
+        EXPECT_EQ(server->WaitForLayout(Found, RestoreTimeout), Found);
+    }
+}
+
 } // namespace

@@ -52,4 +52,13 @@ INSTANTIATE_TEST_SUITE_P(ScreenPlaces, FollowResizeCases, testing::Values(
     [](const testing::TestParamInfo<TFollowCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
+// Windows keeps its primary monitor at 0,0: a monitor left of it that
+// shrinks moves the primary back there, and the desktop with it.
+TEST(ScreenPlaces, ALeftMonitorThatShrinksKeepsThePrimaryAtTheOrigin)
+{
+    const std::vector<TScreenPlace> desktop{{-1280, 0, 1280, 800}, {0, 0, 1920, 1080}};
+    const std::vector<TScreenPlace> expected{{-1024, 0, 1024, 768}, {0, 0, 1920, 1080}};
+    EXPECT_EQ(AnchoredAtOrigin(FollowResize(desktop, 0, 1024, 768), 1), expected);
+}
+
 } // namespace
