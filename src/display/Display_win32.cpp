@@ -56,7 +56,8 @@ std::vector<TMonitor> DesktopMonitors()
         DEVMODEA mode = EmptyDevMode();
         if (!EnumDisplaySettingsA(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode))
             continue;
-        monitors.push_back({device.DeviceName, (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0,
+        monitors.push_back({device.DeviceName,
+                            (device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0,
                             mode.dmDisplayFrequency,
                             {mode.dmPosition.x, mode.dmPosition.y, mode.dmPelsWidth, mode.dmPelsHeight}});
     }

@@ -31,8 +31,9 @@ pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& sav
     std::string refresh = std::to_string(saved.refresh);
     std::string program = path;
     std::string layoutWord = layout;
-    char* argv[] = {program.data(), width.data(), height.data(), refresh.data(),
-                    layout.empty() ? nullptr : layoutWord.data(), nullptr};
+    char* argv[] = {
+        program.data(), width.data(), height.data(), refresh.data(), layout.empty() ? nullptr : layoutWord.data(),
+        nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -193,9 +193,9 @@ bool ApplyLayout(Display* display, Window root, XRRScreenResources* resources, c
         if (const TXCrtcPlace* current = Find(now, crtc.crtc); current && SamePlace(*current, crtc))
             continue;
         std::vector<RROutput> outputs = crtc.outputs;
-        const bool set = XRRSetCrtcConfig(display, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode,
-                                          crtc.rotation, outputs.data(),
-                                          static_cast<int>(outputs.size())) == RRSetConfigSuccess;
+        const bool set =
+            XRRSetCrtcConfig(display, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode, crtc.rotation,
+                             outputs.data(), static_cast<int>(outputs.size())) == RRSetConfigSuccess;
         all = all && set;
         any = any || set;
     }

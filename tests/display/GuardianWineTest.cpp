@@ -7,6 +7,7 @@
 
 #include "DriverProcess.h"
 #include "Processes.h"
+#include "TwoScreenLayouts.h"
 #include "XorgScreenTest.h"
 
 namespace {
@@ -54,10 +55,6 @@ TEST_F(GuardianUnderWine, LeavesTheScreenAloneAfterDisarm)
 }
 
 // Wine shows each lit XRandR output as a monitor, the primary one first.
-const TXOutputState Laptop{"DUMMY0", {1920, 1080, 60}, 0, 0};
-const TXOutputState Projector{"DUMMY1", {1280, 800, 60}, 1920, 0};
-const TXLayoutState Found{3200, 1080, {Laptop, Projector}};
-
 struct TMonitorCase {
     const char* device;
     TXLayoutState switched;
@@ -68,10 +65,8 @@ TEST_F(GuardianUnderWine, SwitchesTheNamedMonitorAndTheGuardianPutsTheWholeDeskt
     ASSERT_TRUE(server->AddProjector());
     ASSERT_EQ(server->Layout(), Found);
     const TMonitorCase cases[] = {
-        // The projector follows the laptop's new right edge.
-        {"\\\\.\\DISPLAY1",
-         {2304, 800, {{"DUMMY0", {1024, 768, 60}, 0, 0}, {"DUMMY1", {1280, 800, 60}, 1024, 0}}}},
-        {"\\\\.\\DISPLAY2", {2944, 1080, {Laptop, {"DUMMY1", {1024, 768, 60}, 1920, 0}}}},
+        {"\\\\.\\DISPLAY1", LaptopSwitched},
+        {"\\\\.\\DISPLAY2", ProjectorSwitched},
     };
     for (const TMonitorCase& c : cases) {
         SCOPED_TRACE(c.device);

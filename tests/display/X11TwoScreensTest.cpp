@@ -2,8 +2,10 @@
 // on the screen the count is on, the other keeps its mode, the desktop keeps
 // no gap, and the layout found comes back at exit and after a kill.
 #include <chrono>
+#include <utility>
 
 #include "DriverProcess.h"
+#include "TwoScreenLayouts.h"
 #include "XorgScreenTest.h"
 #include "display/DisplayLoader.h"
 #include "display/ScreenModeSwitcher.h"
@@ -13,10 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto RestoreTimeout = 5s;
-
-const TXOutputState Laptop{"DUMMY0", {1920, 1080, 60}, 0, 0};
-const TXOutputState Projector{"DUMMY1", {1280, 800, 60}, 1920, 0};
-const TXLayoutState Found{3200, 1080, {Laptop, Projector}};
 
 class TwoScreens : public XorgScreenTest {
 protected:
@@ -61,18 +59,12 @@ TEST_P(TwoScreensSwitch, ChangesTheCountsScreenOnlyAndPutsEveryOutputBack)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(X11ScreenMode, TwoScreensSwitch, testing::Values(
-    // The projector moves left with the laptop's right edge.
-    TSwitchCase{"OnTheLaptop", "DUMMY0", false,
-                {2304, 800, {{"DUMMY0", {1024, 768, 60}, 0, 0}, {"DUMMY1", {1280, 800, 60}, 1024, 0}}}},
-    TSwitchCase{"OnTheProjector", "DUMMY1", false,
-                {2944, 1080, {Laptop, {"DUMMY1", {1024, 768, 60}, 1920, 0}}}},
+    TSwitchCase{"OnTheLaptop", "DUMMY0", false, LaptopSwitched},
+    TSwitchCase{"OnTheProjector", "DUMMY1", false, ProjectorSwitched},
     // No name, or one no output has: the primary, as on one screen.
-    TSwitchCase{"OnThePrimaryLaptop", "", false,
-                {2304, 800, {{"DUMMY0", {1024, 768, 60}, 0, 0}, {"DUMMY1", {1280, 800, 60}, 1024, 0}}}},
-    TSwitchCase{"OnThePrimaryProjector", "", true,
-                {2944, 1080, {Laptop, {"DUMMY1", {1024, 768, 60}, 1920, 0}}}},
-    TSwitchCase{"UnknownNameOnThePrimary", "HDMI-9", true,
-                {2944, 1080, {Laptop, {"DUMMY1", {1024, 768, 60}, 1920, 0}}}}),
+    TSwitchCase{"OnThePrimaryLaptop", "", false, LaptopSwitched},
+    TSwitchCase{"OnThePrimaryProjector", "", true, ProjectorSwitched},
+    TSwitchCase{"UnknownNameOnThePrimary", "HDMI-9", true, ProjectorSwitched}),
     [](const testing::TestParamInfo<TSwitchCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
@@ -89,8 +81,9 @@ TEST_F(TwoScreens, MenuItemsFollowTheCountToTheProjector)
     switcher.SetScreen("DUMMY1");
     EXPECT_TRUE(switcher.SetResolution(1440, 960));
     switcher.SetRefreshRate(75);
-    EXPECT_EQ(server->Layout(),
-              (TXLayoutState{2464, 960, {{"DUMMY0", {1024, 768, 60}, 0, 0}, {"DUMMY1", {1440, 960, 75}, 1024, 0}}}));
+    EXPECT_EQ(
+        server->Layout(),
+        (TXLayoutState{2464, 960, {{"DUMMY0", {1024, 768, 60}, 0, 0}, {"DUMMY1", {1440, 960, 75}, 1024, 0}}}));
 
     switcher.RestoreAtExit();
     EXPECT_EQ(server->Layout(), Found);
@@ -98,11 +91,13 @@ TEST_F(TwoScreens, MenuItemsFollowTheCountToTheProjector)
 
 TEST_F(TwoScreens, TheGuardianPutsTheWholeLayoutBackWhenTheProgramIsKilled)
 {
-    for (const char* screen : {"DUMMY0", "DUMMY1"}) {
+    const std::pair<const char*, TXLayoutState> cases[] = {{"DUMMY0", LaptopSwitched},
+                                                           {"DUMMY1", ProjectorSwitched}};
+    for (const auto& [screen, switched] : cases) {
         SCOPED_TRACE(screen);
         TDriverProcess driver({DISPLAY_TEST_DRIVER, "hold", screen});
         ASSERT_EQ(driver.Report(), "switched");
-        ASSERT_NE(server->Layout(), Found);
+        ASSERT_EQ(server->Layout(), switched);
 
         driver.KillGroup();
         EXPECT_EQ(server->WaitForLayout(Found, RestoreTimeout), Found);

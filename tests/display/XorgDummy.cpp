@@ -81,7 +81,8 @@ TXLayoutState ParseLayout(const std::string& report)
     TXLayoutState layout;
     TXOutputState* output = nullptr;
     for (std::string line; std::getline(lines, line);) {
-        if (const auto current = line.find("current "); line.rfind("Screen ", 0) == 0 && current != std::string::npos) {
+        if (const auto current = line.find("current ");
+            line.rfind("Screen ", 0) == 0 && current != std::string::npos) {
             std::sscanf(line.c_str() + current, "current %d x %d", &layout.width, &layout.height);
             continue;
         }

@@ -63,7 +63,8 @@ struct TXLayoutState {
 
 // A real X server (Xorg with the dummy video driver) whose modes change:
 // 1920x1080@60 at start on DUMMY0, also 1280x1024@60, 1440x960@70/75/80,
-// 1280x800@60 and 1024x768@60/70/75; DUMMY1 and on wait to be lit. Runs on a free display number while the object lives.
+// 1280x800@60 and 1024x768@60/70/75; DUMMY1 and on wait to be lit. Runs on
+// a free display number while the object lives.
 class TXorgDummy {
 public:
     // Empty when such a server can run here, else the reason it cannot.
