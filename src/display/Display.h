@@ -63,7 +63,8 @@ public:
     // backend's own words, without spaces so it can travel as one argument;
     // empty when the backend cannot tell.
     virtual std::string SaveLayout() = 0;
-    // Puts back a layout SaveLayout gave; false when it could not.
+    // Puts back a layout SaveLayout gave, as much of it as the screens still
+    // there allow; false when any of it could not be.
     virtual bool RestoreLayout(const std::string& layout) = 0;
 };
 

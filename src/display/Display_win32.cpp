@@ -111,13 +111,15 @@ bool StorePlace(const TMonitor& monitor)
            DISP_CHANGE_SUCCESSFUL;
 }
 
-// Every monitor in its place, taking effect together.
+// Every monitor in its place, taking effect together; one gone since does
+// not hold back the others.
 bool ApplyPlaces(const std::vector<TMonitor>& monitors)
 {
-    bool stored = true;
+    bool all = true;
     for (const TMonitor& monitor : monitors)
-        stored = StorePlace(monitor) && stored;
-    return stored && ChangeDisplaySettingsExA(nullptr, nullptr, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+        all = StorePlace(monitor) && all;
+    const bool applied = ChangeDisplaySettingsExA(nullptr, nullptr, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+    return all && applied;
 }
 
 class TWin32Display final : public TDisplay {

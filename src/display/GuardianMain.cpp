@@ -4,8 +4,7 @@
 // input: one byte means the timer ended normally and restored the screen
 // itself; the end of input without a byte means it died, so what the
 // command line gives is put back: the whole desktop's LAYOUT as the display
-// backend saved it, or, without one (or where it no longer fits), the mode
-// on the primary screen.
+// backend saved it, or, without one, the mode on the primary screen.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>

@@ -18,10 +18,13 @@ std::int32_t ApplyWholeMode(TDisplay& display, TDevMode& record, const TScreenCa
 
 void RestoreFound(TDisplay& display, TDevMode& record, const TScreenCaps& mode, const std::string& layout)
 {
-    // A layout no longer there (a screen unplugged since) is refused: the
-    // one mode is then still worth putting back.
-    if (!layout.empty() && display.RestoreLayout(layout))
+    // The layout holds the mode too, each on its own screen: a screen
+    // unplugged since is left out, and the found mode is never put on
+    // another screen in its place.
+    if (!layout.empty()) {
+        display.RestoreLayout(layout);
         return;
+    }
     if (!display.QueryMode(ModeNumbers::First, record))
         return;
     ApplyWholeMode(display, record, mode);

@@ -40,8 +40,7 @@ private:
     TDevMode startRecord_;
 };
 
-// Puts back what start-up found: the whole `layout` where one was saved
-// and the display takes it, else `mode` on the selected screen through the
-// mode-0 template (`record` receives it). Nothing happens when neither can
-// be done.
+// Puts back what start-up found: the whole `layout` where one was saved,
+// else `mode` on the selected screen through the mode-0 template (`record`
+// receives it; nothing happens when it cannot be read).
 void RestoreFound(TDisplay& display, TDevMode& record, const TScreenCaps& mode, const std::string& layout);

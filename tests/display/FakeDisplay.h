@@ -76,7 +76,7 @@ public:
     bool RestoreLayout(const std::string& text) override
     {
         restoredLayouts.push_back(text);
-        return restoreLayoutWorks;
+        return true;
     }
 
     // The script.
@@ -91,7 +91,6 @@ public:
     // The whole desktop as SaveLayout tells it; empty like a backend that
     // keeps none.
     std::string layout;
-    bool restoreLayoutWorks = true;
 
     // What happened.
     std::vector<TApplied> applied;

@@ -89,28 +89,24 @@ TEST(ScreenModeSwitcher, ArmsTheGuardBeforeItSwitches)
 }
 
 // A backend that knows the whole desktop hands it to the guard and gets it
-// back at exit; where it no longer fits, the found mode still comes back.
+// back at exit, instead of the one mode: that mode belongs to a screen that
+// may be gone by then, and must not land on another in its place.
 TEST(ScreenModeSwitcher, PutsTheWholeLayoutBackWhereTheBackendKeepsOne)
 {
     const std::string layout = "3200,1080;63,107,0,0,1,66;64,110,1920,0,1,67";
-    for (const bool layoutFits : {true, false}) {
-        SCOPED_TRACE(layoutFits ? "layout fits" : "layout refused");
-        TFakeDisplay display({1920, 1080, 60});
-        display.layout = layout;
-        display.restoreLayoutWorks = layoutFits;
-        TFakeRestoreGuard guard;
-        TScreenModeSwitcher switcher(display, guard);
-        switcher.SwitchAtStart();
-        EXPECT_EQ(guard.armedLayouts, std::vector<std::string>{layout});
-        ASSERT_EQ(display.applied, std::vector<TApplied>{Whole(1024, 768, 60)});
+    TFakeDisplay display({1920, 1080, 60});
+    display.layout = layout;
+    TFakeRestoreGuard guard;
+    TScreenModeSwitcher switcher(display, guard);
+    switcher.SwitchAtStart();
+    EXPECT_EQ(guard.armedLayouts, std::vector<std::string>{layout});
+    ASSERT_EQ(display.applied, std::vector<TApplied>{Whole(1024, 768, 60)});
 
-        display.applied.clear();
-        switcher.RestoreAtExit();
-        EXPECT_EQ(display.restoredLayouts, std::vector<std::string>{layout});
-        EXPECT_EQ(display.applied,
-                  layoutFits ? std::vector<TApplied>{} : std::vector<TApplied>{Whole(1920, 1080, 60)});
-        EXPECT_EQ(guard.disarmed, 1);
-    }
+    display.applied.clear();
+    switcher.RestoreAtExit();
+    EXPECT_EQ(display.restoredLayouts, std::vector<std::string>{layout});
+    EXPECT_TRUE(display.applied.empty());
+    EXPECT_EQ(guard.disarmed, 1);
 }
 
 TEST(ScreenModeMenu, ItemsAfterStartUpSwitchLeaveTheExitModeAlone)
