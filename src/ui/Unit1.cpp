@@ -65,6 +65,7 @@ void TForm1::FormCreate()
 
     FollowScreen(StartScreen());
     services_.screenModes.SwitchAtStart();
+    DecideScaleToFill();
 }
 
 void TForm1::FormDestroy()
@@ -189,8 +190,13 @@ void TForm1::N4Click()
 
 void TForm1::N5Click()
 {
-    MovePanel(pnl2, QPoint(frameGeometry().width() / 2 - pnl2->width() / 2, pnl2->y()));
+    CentreOptionsPanel();
     pnl2->show();
+}
+
+void TForm1::CentreOptionsPanel()
+{
+    MovePanel(pnl2, QPoint(frameGeometry().width() / 2 - pnl2->width() / 2, pnl2->y()));
 }
 
 void TForm1::N6Click()

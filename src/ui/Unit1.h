@@ -160,6 +160,10 @@ private:
     void FillScreenItems(QMenu* menu);
     void RememberScreen(bool reportErrors);
     QMargins FrameMargins() const;
+    void DecideScaleToFill();
+    double ScaleFor(const QScreen* screen) const;
+    QSize NormalClientSize() const;
+    void CentreOptionsPanel();
     void PlaceDigitPanelForScreen();
     void MovePanel(QWidget* panel, QPoint topLeft);
 
@@ -185,6 +189,9 @@ private:
     QMargins placedFrame_;
     TPlaceCause placedFor_ = TPlaceCause::Start;
     QDeadlineTimer ownMoveUntil_;
+    // The start-up switch was wanted and did not happen: the design is
+    // drawn at the scale that fills the count's screen.
+    bool scaleToFill_ = false;
     // Where the window manager left the window after our last placement.
     QRect settledFrame_;
     // Moves and screen changes are looked at once they have stopped.

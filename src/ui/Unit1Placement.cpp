@@ -15,11 +15,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "display/ScreenModeSwitcher.h"
 #include "settings/SettingsStore.h"
 #include "texts/AppTexts.h"
+#include "ui/DesignScale.h"
+#include "ui/OptionsPanel.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -33,6 +37,7 @@ constexpr std::chrono::milliseconds AnswerCheckTime = 700ms;
 // The two screen heights the full-screen digits were laid out for: the
 // 1024 x 768 the window was designed on, and the taller 1280 x 1024. On any
 // other height the panel keeps the top it has.
+constexpr int DesignedScreenWidth = 1024;
 constexpr int DesignedScreenHeight = 768;
 constexpr int TallScreenHeight = 1024;
 
@@ -96,6 +101,7 @@ void TForm1::FollowScreen(QScreen* screen)
     if (countScreen_)
         disconnect(countScreen_, nullptr, this, nullptr);
     countScreen_ = screen;
+    services_.screenModes.SetScreen(screen->name().toStdString());
     const auto changed = [this] {
         if (placement_ != TWindowPlacement::Free)
             PlaceOn(countScreen_, TPlaceCause::ScreenChanged);
@@ -104,9 +110,33 @@ void TForm1::FollowScreen(QScreen* screen)
     connect(screen, &QScreen::availableGeometryChanged, this, changed);
 }
 
+// Where the start-up switch to 1024 x 768 was wanted and did not happen, the
+// designed window is drawn larger (or smaller), as it would fill the screen
+// at 1024 x 768. Decided once, after the switch.
+void TForm1::DecideScaleToFill()
+{
+    const QSize pixels = countScreen_->geometry().size() * countScreen_->devicePixelRatio();
+    scaleToFill_ = pixels.width() != DesignedScreenWidth && !services_.screenModes.StartSwitchTookPlace();
+}
+
+double TForm1::ScaleFor(const QScreen* screen) const
+{
+    if (!scaleToFill_)
+        return 1;
+    const QSize area = screen->geometry().size();
+    return std::min(static_cast<double>(area.width()) / DesignedScreenWidth,
+                    static_cast<double>(area.height()) / DesignedScreenHeight);
+}
+
 void TForm1::PlaceOn(QScreen* screen, TPlaceCause cause)
 {
     FollowScreen(screen);
+    if (const double scale = ScaleFor(screen); scale != DesignScale()) {
+        SetDesignScale(scale);
+        // The scale lays the panels out from the design again.
+        if (pnl2->isVisible())
+            CentreOptionsPanel();
+    }
     placedFor_ = cause;
     ownMoveUntil_.setRemainingTime(WindowManagerAnswerTime);
     if (CompositorPlacesWindows())
@@ -154,7 +184,7 @@ void TForm1::PlaceWithState(QScreen* screen)
         break;
     case TWindowPlacement::Normal:
         setWindowState(Qt::WindowNoState);
-        setFixedSize(DesignedClientSize);
+        setFixedSize(NormalClientSize());
         break;
     case TWindowPlacement::Free:
         break;
@@ -188,12 +218,12 @@ void TForm1::PlaceWithGeometry(QScreen* screen, TPlaceCause cause)
     case TWindowPlacement::Normal: {
         if (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
             setWindowState(Qt::WindowNoState);
-        if (size() != DesignedClientSize)
-            setFixedSize(DesignedClientSize);
+        if (size() != NormalClientSize())
+            setFixedSize(NormalClientSize());
         // Centred when it comes; afterwards it stays wherever it is put.
         if (cause == TPlaceCause::ScreenChanged || cause == TPlaceCause::Moved)
             break;
-        const QSize outer = DesignedClientSize.grownBy(frame);
+        const QSize outer = NormalClientSize().grownBy(frame);
         const QPoint centred = screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
         if (frameGeometry().topLeft() != centred)
             move(centred);
@@ -318,14 +348,20 @@ void TForm1::PlaceDigitPanelForScreen()
     }
     if (placement_ != TWindowPlacement::FullScreen || !countScreen_)
         return;
+    // A design drawn larger counts the screen heights larger alike.
     const int screenHeight = countScreen_->geometry().height();
     // Centred, the panel on the designed screen ends up just under the title;
     // the tall screen has room to spare, and there it sits a sixth of its
     // height lower, further from the title (a third of it above the middle).
-    if (screenHeight == TallScreenHeight)
+    if (screenHeight == ScaledLength(TallScreenHeight, DesignScale()))
         MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 3));
-    else if (screenHeight == DesignedScreenHeight)
+    else if (screenHeight == ScaledLength(DesignedScreenHeight, DesignScale()))
         MovePanel(pnl1, QPoint(pnl1->x(), height() / 2 - pnl1->height() / 2));
+}
+
+QSize TForm1::NormalClientSize() const
+{
+    return ScaledSize(DesignedClientSize, DesignScale());
 }
 
 void TForm1::MovePanel(QWidget* panel, QPoint topLeft)

@@ -27,7 +27,7 @@ std::string Describe(const QRect& rect)
            std::to_string(rect.height());
 }
 
-class TwoScreens : public XorgScreenTest {
+class ProgramOnTwoScreens : public XorgScreenTest {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
     std::map<std::string, std::string> found;
 };
 
-TEST_F(TwoScreens, TheWindowMovedToTheProjectorCoversItAndStays)
+TEST_F(ProgramOnTwoScreens, TheWindowMovedToTheProjectorCoversItAndStays)
 {
     StartTimer();
     ExpectSettledOn([this] { return Frame(); }, Laptop, "two-screens-start");
@@ -95,7 +95,7 @@ TEST_F(TwoScreens, TheWindowMovedToTheProjectorCoversItAndStays)
     ExpectEndedOnEsc();
 }
 
-TEST_F(TwoScreens, FullScreenAndBackOnTheProjector)
+TEST_F(ProgramOnTwoScreens, FullScreenAndBackOnTheProjector)
 {
     StartTimer();
     MoveWindowTo(Projector.x() + 100, 100);
@@ -106,14 +106,15 @@ TEST_F(TwoScreens, FullScreenAndBackOnTheProjector)
     // The normal window, centred on the projector with its frame.
     const auto centred = [this] {
         const QPoint offset = Frame().center() - Projector.center();
-        return Client().size() == QSize(984, 690) && std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+        return Frame().width() < Projector.width() && Frame().height() < Projector.height() &&
+               std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
     };
     EXPECT_TRUE(PollUntil(centred, 5s)) << Describe(Frame());
     EXPECT_FALSE(PollUntil([&] { return !centred(); }, 2s)) << "it moved on to " << Describe(Frame());
     ExpectEndedOnEsc();
 }
 
-TEST_F(TwoScreens, TheProjectorAsPrimaryHoldsTheCountFromTheStart)
+TEST_F(ProgramOnTwoScreens, TheProjectorAsPrimaryHoldsTheCountFromTheStart)
 {
     RunCommand("DISPLAY=" + server->Name() + " xrandr --output DUMMY1 --primary");
     StartTimer();
@@ -121,7 +122,7 @@ TEST_F(TwoScreens, TheProjectorAsPrimaryHoldsTheCountFromTheStart)
     ExpectEndedOnEsc();
 }
 
-TEST_F(TwoScreens, TheScreenChosenFromTheMenuIsRememberedForTheNextStart)
+TEST_F(ProgramOnTwoScreens, TheScreenChosenFromTheMenuIsRememberedForTheNextStart)
 {
     const std::string config = "[main]\r\ntitle=期中考试\r\ntime=300\r\n";
     StartTimer(config);
@@ -138,7 +139,7 @@ TEST_F(TwoScreens, TheScreenChosenFromTheMenuIsRememberedForTheNextStart)
     ExpectSettledOn([this] { return Frame(); }, Projector, "two-screens-remembered");
 }
 
-TEST_F(TwoScreens, TheCountLeavesAProjectorThatIsUnplugged)
+TEST_F(ProgramOnTwoScreens, TheCountLeavesAProjectorThatIsUnplugged)
 {
     StartTimer("[main]\r\ntime=300\r\n");
     MoveWindowTo(Projector.x() + 100, 100);
@@ -146,6 +147,63 @@ TEST_F(TwoScreens, TheCountLeavesAProjectorThatIsUnplugged)
     timer->Keys("F1");
     RunCommand("DISPLAY=" + server->Name() + " xrandr --output DUMMY1 --off");
     ExpectSettledOn([this] { return Frame(); }, Laptop, "two-screens-unplugged");
+}
+
+// With the real display backend: the start-up switch changes the count's
+// screen alone, the other follows its edge, and ESC gives every output back.
+TEST_F(ProgramOnTwoScreens, TheStartUpSwitchChangesOnlyTheCountsScreen)
+{
+    StartTimer(std::nullopt, {});
+    EXPECT_TRUE(PollUntil(
+        [this] {
+            return OutputLayout(server->Name()) ==
+                   std::map<std::string, std::string>{{"DUMMY0", "1024x768+0+0"}, {"DUMMY1", "1280x800+1024+0"}};
+        },
+        5s));
+    ExpectSettledOn([this] { return Frame(); }, QRect(0, 0, 1024, 768), "two-screens-switched");
+    ExpectEndedOnEsc();
+}
+
+TEST_F(ProgramOnTwoScreens, TheStartUpSwitchChangesTheRememberedProjector)
+{
+    StartTimer("[screen]\r\nname=DUMMY1\r\n", {});
+    EXPECT_TRUE(PollUntil(
+        [this] {
+            return OutputLayout(server->Name()) ==
+                   std::map<std::string, std::string>{{"DUMMY0", "1920x1080+0+0"}, {"DUMMY1", "1024x768+1920+0"}};
+        },
+        5s));
+    ExpectSettledOn([this] { return Frame(); }, QRect(1920, 0, 1024, 768), "two-screens-projector-switched");
+    ExpectEndedOnEsc();
+}
+
+// Xvfb has one mode: the switch to 1024 x 768 is refused there, and the
+// designed window is drawn as large as it would fill the screen at 1024 x 768.
+TEST(AScreenThatCannotBeSwitched, IsFilledByTheDesignDrawnLarger)
+{
+    if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const QRect screen(0, 0, 3840, 2160);
+    TDesktop desktop(screen.width(), screen.height());
+    TTimerProcess timer(desktop.Name(), std::nullopt);
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    // 2160 / 768: the designed digits and help line, 2.8 times larger.
+    TColourArea digits;
+    TColourArea helpLine;
+    QImage shot;
+    const bool filled = PollUntil(
+        [&] {
+            shot = Screenshot(desktop.Name());
+            digits = ColourArea(shot, QRect(0, 200, 3840, 1600), qRgb(255, 255, 0));
+            helpLine = ColourArea(shot, QRect(0, 2000, 3840, 160), qRgb(255, 255, 0));
+            return digits.bounds.width() > 2000 &&
+                   std::abs(digits.bounds.center().x() - screen.center().x()) <= 60 && helpLine.pixels > 0;
+        },
+        10s);
+    Keep(shot, "unswitched-4k");
+    EXPECT_TRUE(filled) << "the digits span " << Describe(digits.bounds) << ", the help line "
+                        << Describe(helpLine.bounds);
+    EXPECT_GT(helpLine.bounds.width(), 1500) << "the help line is drawn at the designed size";
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(Commands, EscClosesOnlyWhenNoControlHoldsTheKeyboard)
 
 TEST_F(Commands, ClosingReleasesTheSoundOpensTheFarewellPageAndRestoresTheScreen)
 {
-    Create(std::nullopt, {1920, 1080, 60});
+    Create(std::nullopt, TScreenCaps{1920, 1080, 60});
     Item("N8")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(cues.closed, 1);
