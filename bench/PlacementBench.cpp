@@ -48,13 +48,13 @@ std::optional<double> MillisecondsUntilCovering(const std::string& display, cons
 int Run(int rounds)
 {
     TXorgDummy server;
-    if (!PlugInProjector(server.Name())) {
+    if (!server.AddProjector()) {
         std::fprintf(stderr, "the projector output did not come up\n");
         return EXIT_FAILURE;
     }
     TWindowManager windowManager(server.Name());
     TTimerProcess timer(server.Name(), std::nullopt, false, {}, {"KELVO_DISPLAY=null"});
-    if (!timer.WaitForWindow() || !MillisecondsUntilCovering(server.Name(), timer.Window(), TwoOutputs::Laptop)) {
+    if (!timer.WaitForWindow() || !MillisecondsUntilCovering(server.Name(), timer.Window(), AreaOf(Laptop))) {
         std::fprintf(stderr, "the window did not come up on the laptop's screen\n%s", timer.Output().c_str());
         return EXIT_FAILURE;
     }
@@ -63,7 +63,7 @@ int Run(int rounds)
     std::vector<double> settles;
     std::vector<double> cpuPercents;
     for (int round = 0; round < rounds; ++round) {
-        const QRect& target = round % 2 == 0 ? TwoOutputs::Projector : TwoOutputs::Laptop;
+        const QRect target = AreaOf(round % 2 == 0 ? Projector : Laptop);
         RunCommand("DISPLAY=" + server.Name() + " xdotool windowmove " + timer.Window() + " " +
                    std::to_string(target.x() + 100) + " 100");
         const auto settled = MillisecondsUntilCovering(server.Name(), timer.Window(), target);

@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <csignal>
-#include <map>
+#include <optional>
 
 #include "Desktop.h"
 #include "Pixels.h"
@@ -18,8 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using TwoOutputs::Laptop;
-using TwoOutputs::Projector;
+const QRect LaptopArea = AreaOf(Laptop);
+const QRect ProjectorArea = AreaOf(Projector);
 
 std::string Describe(const QRect& rect)
 {
@@ -36,14 +36,14 @@ protected:
             return;
         if (const std::string missing = TWindowManager::MissingPrerequisite(); !missing.empty())
             GTEST_SKIP() << missing;
-        ASSERT_TRUE(PlugInProjector(server->Name())) << RunCommand("DISPLAY=" + server->Name() + " xrandr");
+        ASSERT_TRUE(server->AddProjector()) << server->Layout();
         windowManager = std::make_unique<TWindowManager>(server->Name());
     }
 
     void StartTimer(const std::optional<std::string>& config = std::nullopt,
                     const std::vector<std::string>& environment = {"KELVO_DISPLAY=null"})
     {
-        found = OutputLayout(server->Name());
+        found = server->Layout();
         timer = std::make_unique<TTimerProcess>(server->Name(), config, false, std::vector<std::string>{},
                                                 environment);
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
@@ -72,7 +72,7 @@ protected:
     {
         timer->Keys("Escape");
         ASSERT_TRUE(timer->WaitForExit(10s).has_value()) << "ESC did not end the program";
-        EXPECT_EQ(OutputLayout(server->Name()), found);
+        EXPECT_EQ(server->WaitForLayout(found, 5s), found);
     }
 
     void MoveWindowTo(int x, int y)
@@ -83,30 +83,30 @@ protected:
 
     std::unique_ptr<TWindowManager> windowManager;
     std::unique_ptr<TTimerProcess> timer;
-    std::map<std::string, std::string> found;
+    TXLayoutState found;
 };
 
 TEST_F(ProgramOnTwoScreens, TheWindowMovedToTheProjectorCoversItAndStays)
 {
     StartTimer();
-    ExpectSettledOn([this] { return Frame(); }, Laptop, "two-screens-start");
-    MoveWindowTo(Projector.x() + 100, 100);
-    ExpectSettledOn([this] { return Frame(); }, Projector, "two-screens-moved");
+    ExpectSettledOn([this] { return Frame(); }, LaptopArea, "two-screens-start");
+    MoveWindowTo(ProjectorArea.x() + 100, 100);
+    ExpectSettledOn([this] { return Frame(); }, ProjectorArea, "two-screens-moved");
     ExpectEndedOnEsc();
 }
 
 TEST_F(ProgramOnTwoScreens, FullScreenAndBackOnTheProjector)
 {
     StartTimer();
-    MoveWindowTo(Projector.x() + 100, 100);
-    ASSERT_TRUE(PollUntil([this] { return Frame() == Projector; }, 5s)) << Describe(Frame());
+    MoveWindowTo(ProjectorArea.x() + 100, 100);
+    ASSERT_TRUE(PollUntil([this] { return Frame() == ProjectorArea; }, 5s)) << Describe(Frame());
     timer->Keys("F4");
-    ExpectSettledOn([this] { return Client(); }, Projector, "two-screens-full-screen");
+    ExpectSettledOn([this] { return Client(); }, ProjectorArea, "two-screens-full-screen");
     timer->Keys("F4");
     // The normal window, centred on the projector with its frame.
     const auto centred = [this] {
-        const QPoint offset = Frame().center() - Projector.center();
-        return Frame().width() < Projector.width() && Frame().height() < Projector.height() &&
+        const QPoint offset = Frame().center() - ProjectorArea.center();
+        return Frame().width() < ProjectorArea.width() && Frame().height() < ProjectorArea.height() &&
                std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
     };
     EXPECT_TRUE(PollUntil(centred, 5s)) << Describe(Frame());
@@ -118,7 +118,7 @@ TEST_F(ProgramOnTwoScreens, TheProjectorAsPrimaryHoldsTheCountFromTheStart)
 {
     RunCommand("DISPLAY=" + server->Name() + " xrandr --output DUMMY1 --primary");
     StartTimer();
-    ExpectSettledOn([this] { return Frame(); }, Projector, "two-screens-projector-primary");
+    ExpectSettledOn([this] { return Frame(); }, ProjectorArea, "two-screens-projector-primary");
     ExpectEndedOnEsc();
 }
 
@@ -126,56 +126,56 @@ TEST_F(ProgramOnTwoScreens, TheScreenChosenFromTheMenuIsRememberedForTheNextStar
 {
     const std::string config = "[main]\r\ntitle=期中考试\r\ntime=300\r\n";
     StartTimer(config);
-    ASSERT_TRUE(PollUntil([this] { return Frame() == Laptop; }, 5s)) << Describe(Frame());
+    ASSERT_TRUE(PollUntil([this] { return Frame() == LaptopArea; }, 5s)) << Describe(Frame());
     timer->RightClick();
     // From the top, Up wraps to 退出程序, then the two remote items, then
     // 显示在; its second screen.
     timer->KeysToFocused("Up Up Up Up Right Down Return");
-    ExpectSettledOn([this] { return Frame(); }, Projector, "two-screens-chosen");
+    ExpectSettledOn([this] { return Frame(); }, ProjectorArea, "two-screens-chosen");
     EXPECT_EQ(timer->ConfigBytes(), config + "[screen]\r\nname=DUMMY1\r\n");
     ExpectEndedOnEsc();
 
     StartTimer(timer->ConfigBytes());
-    ExpectSettledOn([this] { return Frame(); }, Projector, "two-screens-remembered");
+    ExpectSettledOn([this] { return Frame(); }, ProjectorArea, "two-screens-remembered");
 }
 
 TEST_F(ProgramOnTwoScreens, TheCountLeavesAProjectorThatIsUnplugged)
 {
     StartTimer("[main]\r\ntime=300\r\n");
-    MoveWindowTo(Projector.x() + 100, 100);
-    ASSERT_TRUE(PollUntil([this] { return Frame() == Projector; }, 5s)) << Describe(Frame());
+    MoveWindowTo(ProjectorArea.x() + 100, 100);
+    ASSERT_TRUE(PollUntil([this] { return Frame() == ProjectorArea; }, 5s)) << Describe(Frame());
     timer->Keys("F1");
     RunCommand("DISPLAY=" + server->Name() + " xrandr --output DUMMY1 --off");
-    ExpectSettledOn([this] { return Frame(); }, Laptop, "two-screens-unplugged");
+    ExpectSettledOn([this] { return Frame(); }, LaptopArea, "two-screens-unplugged");
 }
+
+struct TStartScreen {
+    const char* name;
+    std::optional<std::string> config;
+    TXLayoutState switched;
+    QRect area;
+};
+
+class ProgramSwitchingOnTwoScreens : public ProgramOnTwoScreens,
+                                     public testing::WithParamInterface<TStartScreen> {};
 
 // With the real display backend: the start-up switch changes the count's
 // screen alone, the other follows its edge, and ESC gives every output back.
-TEST_F(ProgramOnTwoScreens, TheStartUpSwitchChangesOnlyTheCountsScreen)
+TEST_P(ProgramSwitchingOnTwoScreens, ChangesOnlyTheCountsScreen)
 {
-    StartTimer(std::nullopt, {});
-    EXPECT_TRUE(PollUntil(
-        [this] {
-            return OutputLayout(server->Name()) ==
-                   std::map<std::string, std::string>{{"DUMMY0", "1024x768+0+0"}, {"DUMMY1", "1280x800+1024+0"}};
-        },
-        5s));
-    ExpectSettledOn([this] { return Frame(); }, QRect(0, 0, 1024, 768), "two-screens-switched");
+    StartTimer(GetParam().config, {});
+    EXPECT_EQ(server->WaitForLayout(GetParam().switched, 5s), GetParam().switched);
+    ExpectSettledOn([this] { return Frame(); }, GetParam().area,
+                    std::string("two-screens-switched-") + GetParam().name);
     ExpectEndedOnEsc();
 }
 
-TEST_F(ProgramOnTwoScreens, TheStartUpSwitchChangesTheRememberedProjector)
-{
-    StartTimer("[screen]\r\nname=DUMMY1\r\n", {});
-    EXPECT_TRUE(PollUntil(
-        [this] {
-            return OutputLayout(server->Name()) ==
-                   std::map<std::string, std::string>{{"DUMMY0", "1920x1080+0+0"}, {"DUMMY1", "1024x768+1920+0"}};
-        },
-        5s));
-    ExpectSettledOn([this] { return Frame(); }, QRect(1920, 0, 1024, 768), "two-screens-projector-switched");
-    ExpectEndedOnEsc();
-}
+INSTANTIATE_TEST_SUITE_P(
+    ProgramOnTwoScreens, ProgramSwitchingOnTwoScreens,
+    testing::Values(TStartScreen{"Laptop", std::nullopt, LaptopSwitched, QRect(0, 0, 1024, 768)},
+                    TStartScreen{"RememberedProjector", "[screen]\r\nname=DUMMY1\r\n", ProjectorSwitched,
+                                 QRect(1920, 0, 1024, 768)}),
+    [](const testing::TestParamInfo<TStartScreen>& testCase) { return std::string(testCase.param.name); });
 
 // Xvfb has one mode: the switch to 1024 x 768 is refused there, and the
 // designed window is drawn as large as it would fill the screen at 1024 x 768.
