@@ -9,19 +9,14 @@
 // bounce the window between them; a move is looked at only once moves have
 // stopped, and within a second of a placement of ours whatever the window
 // manager made of it is its answer, which is not fought.
-#include <QAction>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 #include "display/ScreenModeSwitcher.h"
-#include "settings/SettingsStore.h"
-#include "texts/AppTexts.h"
 #include "ui/DesignScale.h"
 #include "ui/OptionsPanel.h"
 #include "ui/Unit1.h"
@@ -48,14 +43,6 @@ bool CompositorPlacesWindows()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-QScreen* ScreenNamed(const QString& name)
-{
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->name() == name)
-            return screen;
-    return nullptr;
-}
-
 } // namespace
 
 QMargins TForm1::FrameMargins() const
@@ -64,17 +51,6 @@ QMargins TForm1::FrameMargins() const
     const QRect client = geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
-}
-
-// The screen config.ini remembers when it is there, else the primary.
-QScreen* TForm1::StartScreen() const
-{
-    if (settings_) {
-        const std::string name = settings_->ReadString(ScreenKeys::Section, ScreenKeys::Name, "");
-        if (QScreen* remembered = ScreenNamed(QString::fromStdString(name)))
-            return remembered;
-    }
-    return QGuiApplication::primaryScreen();
 }
 
 void TForm1::ShowMaximized()
@@ -256,66 +232,6 @@ void TForm1::WindowSettled()
         settledFrame_ = frameGeometry();
     else
         PlaceOn(countScreen_, TPlaceCause::Moved);
-}
-
-// The count's screen was unplugged: the count goes on on a remaining one.
-void TForm1::ScreenRemoved(QScreen* screen)
-{
-    if (screen != countScreen_ && countScreen_)
-        return;
-    QScreen* remaining = QGuiApplication::primaryScreen();
-    if (remaining == screen || !remaining) {
-        const QList<QScreen*> screens = QGuiApplication::screens();
-        remaining = nullptr;
-        for (QScreen* candidate : screens)
-            if (candidate != screen)
-                remaining = candidate;
-    }
-    countScreen_ = nullptr;
-    if (remaining)
-        PlaceOn(remaining, TPlaceCause::Chosen);
-}
-
-void TForm1::FillScreenItems(QMenu* menu)
-{
-    menu->clear();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (int index = 0; index < screens.size(); ++index) {
-        QScreen* screen = screens[index];
-        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
-        QAction* item = menu->addAction(
-            QString::fromUtf8(AppTexts::ScreenCaption).arg(index + 1).arg(pixels.width()).arg(pixels.height()));
-        item->setCheckable(true);
-        item->setChecked(screen == countScreen_);
-        connect(item, &QAction::triggered, this, [this, screen = QPointer<QScreen>(screen)] {
-            if (screen)
-                ScreenItemClick(screen);
-        });
-    }
-}
-
-void TForm1::ScreenItemClick(QScreen* screen)
-{
-    PlaceOn(screen, TPlaceCause::Chosen);
-    RememberScreen(true);
-}
-
-// Kept in a section of its own, so that [main] stays byte for byte.
-void TForm1::RememberScreen(bool reportErrors)
-{
-    if (!settings_ || !countScreen_)
-        return;
-    const std::string name = countScreen_->name().toStdString();
-    if (settings_->ReadString(ScreenKeys::Section, ScreenKeys::Name, "") == name)
-        return;
-    const auto write = [this, &name] { settings_->WriteString(ScreenKeys::Section, ScreenKeys::Name, name); };
-    if (reportErrors) {
-        RunShowingErrorBox(write);
-        return;
-    }
-    // A box at the end of a drag would stand in front of the class.
-    if (const std::string error = RunReturningErrorText(write); !error.empty())
-        std::fprintf(stderr, "kelvo-timer: %s\n", error.c_str());
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
