@@ -9,6 +9,7 @@
 #include "ui/DesignFonts.h"
 #include "ui/DigitsLabel.h"
 #include "ui/EventHooks.h"
+#include "ui/FixedFrame.h"
 #include "ui/HatchShape.h"
 #include "ui/OptionsPanel.h"
 #include "ui/SponsorBadge.h"
@@ -56,9 +57,10 @@ void TForm1::CreateControls()
     // Stands for the task bar caption; not an application display name, which
     // Qt would append to every dialog's caption.
     setWindowTitle(QString::fromUtf8(AppTexts::ApplicationTitle));
-    // A system menu and a minimize box, no maximize box: the window is always maximized.
+    // A single fixed border with a system menu and a minimize box, no maximize
+    // box: the window is always maximized.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | FixedFrameFlags());
     setFont(DesignFontPixels(DesignFamilies::Song, WindowTextPixels, false));
     WindowLook::SetBackgroundColor(this, DesignGrey);
     // A click on the digits or the background must not take the keyboard from
