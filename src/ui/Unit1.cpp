@@ -63,6 +63,7 @@ void TForm1::FormCreate()
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
 
+    FollowScreen(StartScreen());
     services_.screenModes.SwitchAtStart();
 }
 
