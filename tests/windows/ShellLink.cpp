@@ -7,19 +7,23 @@
 
 namespace {
 
-// The header's fields and flags, [MS-SHLLINK] 2.1.
+// Where the header's fields are, and where the LinkInfo's ([MS-SHLLINK] 2.1, 2.3).
 constexpr std::size_t HeaderSize = 0x4C;
 constexpr std::size_t FlagsOffset = 0x14;
-constexpr std::uint32_t HasLinkTargetIdList = 0x01;
-constexpr std::uint32_t HasLinkInfo = 0x02;
-constexpr std::uint32_t HasName = 0x04;
-constexpr std::uint32_t HasRelativePath = 0x08;
-constexpr std::uint32_t HasWorkingDir = 0x10;
-constexpr std::uint32_t HasArguments = 0x20;
-constexpr std::uint32_t IsUnicode = 0x80;
-// In the LinkInfo: its flags, and where its local base path starts.
 constexpr std::size_t LinkInfoFlagsOffset = 8;
 constexpr std::size_t LocalBasePathOffsetOffset = 16;
+
+// The header's flags: which parts follow it, and how its texts are written.
+enum TLinkFlag : std::uint32_t {
+    HasLinkTargetIdList = 0x01,
+    HasLinkInfo = 0x02,
+    HasName = 0x04,
+    HasRelativePath = 0x08,
+    HasWorkingDir = 0x10,
+    HasArguments = 0x20,
+    IsUnicode = 0x80,
+};
+// The LinkInfo's flag for a local path.
 constexpr std::uint32_t VolumeIdAndLocalBasePath = 0x01;
 
 class TReader {
