@@ -10,6 +10,7 @@
 #include "ui/DesignScale.h"
 #include "ui/DigitsLabel.h"
 #include "ui/EventHooks.h"
+#include "ui/FixedFrame.h"
 #include "ui/HatchShape.h"
 #include "ui/OptionsPanel.h"
 #include "ui/SponsorBadge.h"
@@ -73,9 +74,10 @@ void TForm1::CreateControls()
     // Stands for the task bar caption; not an application display name, which
     // Qt would append to every dialog's caption.
     setWindowTitle(QString::fromUtf8(AppTexts::ApplicationTitle));
-    // A system menu and a minimize box, no maximize box: the window is always maximized.
+    // A single fixed border with a system menu and a minimize box, no maximize
+    // box: the window is always maximized.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | FixedFrameFlags());
     setFont(WindowTextFont(1));
     WindowLook::SetBackgroundColor(this, DesignGrey);
     // A click on the digits or the background must not take the keyboard from
