@@ -172,6 +172,8 @@ struct TStartMonitor {
     std::string config;
     std::string monitor;
     TXLayoutState switched;
+    // Ended by SIGKILL rather than ESC: the guardian puts the desktop back.
+    bool killed = false;
 };
 
 class OnALaptopWithAProjectorSwitching : public OnALaptopWithAProjector,
@@ -179,23 +181,29 @@ class OnALaptopWithAProjectorSwitching : public OnALaptopWithAProjector,
 
 // The real display backend: Wine turns ChangeDisplaySettingsEx on the
 // count's monitor into XRandR; the other monitor keeps its mode and follows
-// the changed one's edge, and ESC puts every output back where it was found.
-TEST_P(OnALaptopWithAProjectorSwitching, ChangesOnlyTheCountsMonitorAndPutsTheWholeDesktopBackAtExit)
+// the changed one's edge, and ESC (or, after a kill, the guardian) puts
+// every output back where it was found.
+TEST_P(OnALaptopWithAProjectorSwitching, ChangesOnlyTheCountsMonitorAndPutsTheWholeDesktopBackAtTheEnd)
 {
     Start("[main]\r\ntime=60\r\n" + GetParam().config, true);
     EXPECT_EQ(server->WaitForLayout(GetParam().switched, 20s), GetParam().switched) << timer->Output();
     const TXOutputState& switched = GetParam().switched.outputs[GetParam().monitor == LaptopMonitor ? 0 : 1];
     ExpectSettled([monitor = GetParam().monitor](const auto& shown) { return CoversWorkArea(shown, monitor); },
                   AreaOf(switched), std::string("windows-two-monitors-switched-") + GetParam().name);
-    ExpectEndedOnEsc();
-    EXPECT_EQ(server->WaitForLayout(Found, 20s), Found);
+    if (GetParam().killed)
+        timer->Kill();
+    else
+        ExpectEndedOnEsc();
+    EXPECT_EQ(server->WaitForLayout(Found, 30s), Found) << timer->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OnALaptopWithAProjector, OnALaptopWithAProjectorSwitching,
     testing::Values(TStartMonitor{"Laptop", "", LaptopMonitor, LaptopSwitched},
                     TStartMonitor{"RememberedProjector", "[screen]\r\nname=" + ProjectorMonitor + "\r\n",
-                                  ProjectorMonitor, ProjectorSwitched}),
+                                  ProjectorMonitor, ProjectorSwitched},
+                    TStartMonitor{"KilledOnTheProjector", "[screen]\r\nname=" + ProjectorMonitor + "\r\n",
+                                  ProjectorMonitor, ProjectorSwitched, true}),
     [](const testing::TestParamInfo<TStartMonitor>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
