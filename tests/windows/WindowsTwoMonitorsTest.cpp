@@ -189,7 +189,9 @@ TEST_P(OnALaptopWithAProjectorSwitching, ChangesOnlyTheCountsMonitorAndPutsTheWh
     EXPECT_EQ(server->WaitForLayout(GetParam().switched, 20s), GetParam().switched) << timer->Output();
     const TXOutputState& switched = GetParam().switched.outputs[GetParam().monitor == LaptopMonitor ? 0 : 1];
     ExpectSettled([monitor = GetParam().monitor](const auto& shown) { return CoversWorkArea(shown, monitor); },
-                  AreaOf(switched), std::string("windows-two-monitors-switched-") + GetParam().name);
+                  AreaOf(switched),
+                  std::string("windows-two-monitors-switched-") +
+                      (GetParam().monitor == LaptopMonitor ? "laptop" : "projector"));
     if (GetParam().killed)
         timer->Kill();
     else
