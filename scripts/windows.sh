@@ -78,7 +78,7 @@ if $run_tests; then
   cmake -S . -B build -DKELVO_WINDOWS_PACKAGE="$stage" -DKELVO_WINDOWS_SETUP="$build/$name-setup.exe"
   cmake --build build -j2 --target windows_program_tests
   rm -f build/tests/e2e/screenshots/windows-*.png
-  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector|OnALaptopWithAProjector|InstalledPerUser)[.]" --output-on-failure
+  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector|OnALaptopWithAProjector|InstalledPerUser)[./]" --output-on-failure
   # What a teacher sees of it, for docs/gallery/windows/.
   mkdir -p docs/gallery/windows
   for shot in build/tests/e2e/screenshots/windows-*.png; do
