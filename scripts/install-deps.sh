@@ -12,6 +12,8 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  # Qt's own platform plugin for a Wayland session (else it runs through XWayland)
+  qt6-wayland
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
   # the remote pages' HMAC script, built into the program
   libjs-cryptojs
