@@ -43,6 +43,10 @@ test_packages=(
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own
   dbus-daemon
+  # the program as a native Wayland client: sway with its screenshot and key
+  # tools, Weston (run on its X11 backend in Xvfb), GNOME Shell (headless;
+  # about 360 MB with what it pulls in)
+  sway grim wtype weston gnome-shell
 )
 
 windows_packages=(

@@ -96,7 +96,7 @@ private:
 std::string MissingGnomeShellPrerequisite()
 {
     if (!OnPath("gnome-shell"))
-        return "gnome-shell is not installed (gnome-shell; kept out of the test packages for its size)";
+        return "gnome-shell is not installed (gnome-shell)";
     if (!OnPath("dbus-daemon"))
         return "dbus-daemon is not installed (dbus-daemon)";
     return {};

@@ -28,6 +28,21 @@ bool Unpainted(QRgb pixel)
     return qAlpha(pixel) < 255 || (qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) > 230);
 }
 
+// The colour's pixels in the rows that hold at least `perRow` of them: the
+// digits, without a small icon of the same yellow in a title bar.
+TColourArea WideRows(const QImage& shot, QRect within, QRgb colour, int perRow)
+{
+    TColourArea area;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const TColourArea row = ColourArea(shot, QRect(within.left(), y, within.width(), 1), colour);
+        if (row.pixels >= perRow) {
+            area.pixels += row.pixels;
+            area.bounds |= row.bounds;
+        }
+    }
+    return area;
+}
+
 // What a person would miss in the picture; empty when the window is whole.
 // fillsOutput: maximized or full screen, so its bottom is the output's.
 std::string Faults(const QImage& shot, bool fillsOutput)
@@ -39,7 +54,7 @@ std::string Faults(const QImage& shot, bool fillsOutput)
     const TColourArea clock = ColourArea(shot, shot.rect(), ClockGreen);
     if (clock.pixels < 2000)
         return "no clock";
-    const TColourArea digits = ColourArea(shot, QRect(0, 0, shot.width(), clock.bounds.top()), Yellow);
+    const TColourArea digits = WideRows(shot, QRect(0, 0, shot.width(), clock.bounds.top()), Yellow, 40);
     const TColourArea help =
         ColourArea(shot, QRect(0, clock.bounds.bottom() + 1, shot.width(), shot.height()), Yellow);
     if (digits.pixels < 50000)
@@ -56,8 +71,7 @@ std::string Faults(const QImage& shot, bool fillsOutput)
     const QRect aboveDigits(digits.bounds.center().x() - 300, digits.bounds.top() - 140, 600, 135);
     if (ColourArea(shot, aboveDigits, TitleWhite).pixels < 200)
         faults << "no title above the digits; ";
-    const QRect panel = digits.bounds.adjusted(-100, 0, 100, 0);
-    if (const double unpainted = Share(shot, panel, Unpainted); unpainted > 0.01)
+    if (const double unpainted = Share(shot, digits.bounds, Unpainted); unpainted > 0.01)
         faults << "the digit panel is " << static_cast<int>(unpainted * 100) << " % unpainted; ";
     if (fillsOutput) {
         if (std::abs(digits.bounds.center().x() - shot.width() / 2) > 40)
@@ -103,7 +117,7 @@ TEST_P(WaylandProgram, ShowsTheWholeWindowInEachPlacementAndEndsOnEsc)
         PollUntil([&] { return (faults = Faults(shot = session->Screenshot(), placement.fillsOutput)).empty(); },
                   10s);
         Keep(shot, "wayland-" + CompositorName(GetParam()) + "-" + placement.name);
-        EXPECT_EQ(faults, "") << placement.name;
+        EXPECT_EQ(faults, "") << placement.name << timer.Output();
     }
 
     session->Keys({"Escape"});
