@@ -11,41 +11,39 @@ bool TWaylandSession::WaitUntilShown(std::chrono::milliseconds timeout)
     return true;
 }
 
+namespace {
+
+struct TCompositorEntry {
+    const char* name;
+    std::string (*missing)();
+    std::unique_ptr<TWaylandSession> (*start)();
+};
+
+// In the order of TCompositor.
+const TCompositorEntry Compositors[] = {
+    {"Sway", MissingSwayPrerequisite, StartSway},
+    {"Weston", MissingWestonPrerequisite, StartWeston},
+    {"GnomeShell", MissingGnomeShellPrerequisite, StartGnomeShell},
+};
+
+const TCompositorEntry& Entry(TCompositor compositor)
+{
+    return Compositors[static_cast<int>(compositor)];
+}
+
+} // namespace
+
 std::string MissingPrerequisite(TCompositor compositor)
 {
-    switch (compositor) {
-    case TCompositor::Sway:
-        return MissingSwayPrerequisite();
-    case TCompositor::Weston:
-        return MissingWestonPrerequisite();
-    case TCompositor::GnomeShell:
-        return MissingGnomeShellPrerequisite();
-    }
-    return "no such compositor";
+    return Entry(compositor).missing();
 }
 
 std::unique_ptr<TWaylandSession> StartWaylandSession(TCompositor compositor)
 {
-    switch (compositor) {
-    case TCompositor::Sway:
-        return StartSway();
-    case TCompositor::Weston:
-        return StartWeston();
-    case TCompositor::GnomeShell:
-        return StartGnomeShell();
-    }
-    return nullptr;
+    return Entry(compositor).start();
 }
 
 std::string CompositorName(TCompositor compositor)
 {
-    switch (compositor) {
-    case TCompositor::Sway:
-        return "Sway";
-    case TCompositor::Weston:
-        return "Weston";
-    case TCompositor::GnomeShell:
-        return "GnomeShell";
-    }
-    return "none";
+    return Entry(compositor).name;
 }
