@@ -1,7 +1,6 @@
 // What a person does to a headless GNOME Shell, over its session bus:
 //   kelvo_gnome_shell_remote screenshot FILE     the whole screen as a PNG
 //   kelvo_gnome_shell_remote keys KEYSYM...      each key pressed and let go
-//   kelvo_gnome_shell_remote click               a left click where the pointer is
 // Keysyms are X11 numbers (0xffc1 is F4). The shell lets only its own tools
 // take screenshots: we ask under the name of GNOME's screenshot tool.
 #include <QCoreApplication>
@@ -14,8 +13,6 @@
 
 namespace {
 
-// Linux's code for the left button (BTN_LEFT).
-constexpr int LeftButton = 0x110;
 // Between a press and its release, as a finger takes.
 constexpr int PressMilliseconds = 60;
 // The session's keyboard joins the seat at its first key, and a client that
@@ -60,7 +57,7 @@ int InRemoteSession(QDBusConnection& bus, Presses presses)
         return Fail(started.errorMessage());
     const bool pressed = presses(session);
     session.call(QStringLiteral("Stop"));
-    return pressed ? 0 : Fail(QStringLiteral("the shell refused a key or a button"));
+    return pressed ? 0 : Fail(QStringLiteral("the shell refused a key"));
 }
 
 bool Succeeded(const QDBusMessage& answer)
@@ -89,16 +86,6 @@ int Keys(QDBusConnection& bus, const QStringList& keysyms)
     });
 }
 
-int Click(QDBusConnection& bus)
-{
-    return InRemoteSession(bus, [&](QDBusInterface& session) {
-        if (!Succeeded(session.call(QStringLiteral("NotifyPointerButton"), LeftButton, true)))
-            return false;
-        QThread::msleep(PressMilliseconds);
-        return Succeeded(session.call(QStringLiteral("NotifyPointerButton"), LeftButton, false));
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -113,7 +100,5 @@ int main(int argc, char* argv[])
         return Screenshot(bus, arguments[1]);
     if (command == QLatin1String("keys") && arguments.size() > 1)
         return Keys(bus, arguments.mid(1));
-    if (command == QLatin1String("click") && arguments.size() == 1)
-        return Click(bus);
-    return Fail(QStringLiteral("usage: screenshot FILE | keys KEYSYM... | click"));
+    return Fail(QStringLiteral("usage: screenshot FILE | keys KEYSYM..."));
 }

@@ -41,8 +41,12 @@ private:
 
 class TGnomeShellSession : public TWaylandSession {
 public:
-    TGnomeShellSession() : session_(User(), "session-bus"), system_(User(), "system-bus")
+    TGnomeShellSession()
+        : session_(User(), "session-bus"), system_(User(), "system-bus"), remote_(User().Home() / "remote")
     {
+        // A copy the user may run wherever the build tree is (root's home, say).
+        std::filesystem::copy_file(KELVO_GNOME_SHELL_REMOTE, remote_);
+        User().Own(remote_);
         pid_ = User().Spawn(
             {"gnome-shell", "--headless", "--wayland", "--virtual-monitor", "1920x1080"},
             {"DBUS_SESSION_BUS_ADDRESS=" + session_.Address(), "DBUS_SYSTEM_BUS_ADDRESS=" + system_.Address()},
@@ -68,14 +72,14 @@ public:
     {
         const std::filesystem::path file = User().Home() / "screenshot.png";
         std::filesystem::remove(file);
-        if (!User().Run({KELVO_GNOME_SHELL_REMOTE, "screenshot", file.string()}, ClientEnvironment(), 10s))
+        if (!User().Run({remote_.string(), "screenshot", file.string()}, ClientEnvironment(), 10s))
             return {};
         return QImage(QString::fromStdString(file.string()));
     }
 
     void Keys(const std::vector<std::string>& keys) const override
     {
-        std::vector<std::string> command = {KELVO_GNOME_SHELL_REMOTE, "keys"};
+        std::vector<std::string> command = {remote_.string(), "keys"};
         for (const std::string& key : keys) {
             char keysym[16];
             std::snprintf(keysym, sizeof keysym, "0x%lx", XStringToKeysym(key.c_str()));
@@ -87,6 +91,7 @@ public:
 private:
     TUserBus session_;
     TUserBus system_;
+    std::filesystem::path remote_;
     pid_t pid_ = 0;
     std::string socket_;
 };

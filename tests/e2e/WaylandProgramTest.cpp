@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -20,6 +21,7 @@ using namespace std::chrono_literals;
 const QRgb Yellow = qRgb(255, 255, 0);
 const QRgb ClockGreen = qRgb(128, 255, 0);
 const QRgb TitleWhite = qRgb(255, 255, 255);
+constexpr int DesktopBarHeight = 40;
 
 // A digit panel the program left unpainted shows as a block of white, or of
 // nothing at all (pixels with no alpha, which a screenshot viewer shows white).
@@ -67,8 +69,11 @@ std::string Faults(const QImage& shot, bool fillsOutput)
     if (std::abs(digits.bounds.center().x() - help.bounds.center().x()) > 40)
         faults << "digits at x " << digits.bounds.center().x() << ", help line at x " << help.bounds.center().x()
                << "; ";
-    // The title sits above the digits, centred over them.
-    const QRect aboveDigits(digits.bounds.center().x() - 300, digits.bounds.top() - 140, 600, 135);
+    // The title sits above the digits, centred over them (how far above
+    // depends on the window's height); the desktop's own top bar, with its
+    // white clock, is at most 40 px high.
+    const int titleTop = std::max(DesktopBarHeight, digits.bounds.top() - 400);
+    const QRect aboveDigits(digits.bounds.center().x() - 300, titleTop, 600, digits.bounds.top() - titleTop);
     if (ColourArea(shot, aboveDigits, TitleWhite).pixels < 200)
         faults << "no title above the digits; ";
     if (const double unpainted = Share(shot, digits.bounds, Unpainted); unpainted > 0.01)

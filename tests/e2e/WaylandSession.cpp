@@ -4,10 +4,10 @@
 
 bool TWaylandSession::WaitUntilShown(std::chrono::milliseconds timeout)
 {
-    const auto start = std::chrono::steady_clock::now();
     if (!PollUntil([this] { return !Screenshot().isNull(); }, timeout))
         return false;
-    startTime_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    startTime_ =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
     return true;
 }
 

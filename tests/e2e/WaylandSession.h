@@ -25,7 +25,7 @@ public:
     // Presses and lets go each key (X keysym names: "F4", "Escape") in
     // whichever window has the keyboard.
     virtual void Keys(const std::vector<std::string>& keys) const = 0;
-    // How long the compositor took from its start to its first screenshot.
+    // How long the desktop took from its start (Weston's: its X server's) to its first screenshot.
     std::chrono::milliseconds StartTime() const { return startTime_; }
 
 protected:
@@ -34,6 +34,7 @@ protected:
 
 private:
     TWaylandUser user_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::milliseconds startTime_{0};
 };
 
