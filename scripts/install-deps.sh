@@ -14,6 +14,8 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  # Qt's own platform plugin for a Wayland session (else it runs through XWayland)
+  qt6-wayland
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
   # the remote pages' HMAC script, built into the program
   libjs-cryptojs
@@ -43,6 +45,10 @@ test_packages=(
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own
   dbus-daemon
+  # the program as a native Wayland client: sway with its screenshot and key
+  # tools, Weston (run on its X11 backend in Xvfb), GNOME Shell (headless;
+  # about 360 MB with what it pulls in)
+  sway grim wtype weston gnome-shell
 )
 
 windows_packages=(

@@ -114,12 +114,12 @@ TEST_F(DebPackage, IsNamedAfterTheProgramWithTheProjectsVersion)
     EXPECT_EQ(control["Version"], KELVO_VERSION);
 }
 
-TEST_F(DebPackage, DependsOnItsLibrariesTheChineseFontQtsChineseTextsAndQtsX11Plugin)
+TEST_F(DebPackage, DependsOnItsLibrariesTheChineseFontQtsChineseTextsAndQtsX11AndWaylandPlugins)
 {
     const std::string depends = PackageTree::Control()["Depends"];
     const std::set<std::string> names = PackageNames(depends);
     for (const char* needed : {"libqt6widgets6", "libsdl2-2.0-0", "libsndfile1", "libxrandr2", "fonts-noto-cjk",
-                               "qt6-translations-l10n", "qt6-qpa-plugins"})
+                               "qt6-translations-l10n", "qt6-qpa-plugins", "qt6-wayland"})
         EXPECT_EQ(names.count(needed), 1u) << needed << " is not in: " << depends;
 }
 
