@@ -52,6 +52,10 @@ TRemoteDialog::TRemoteDialog(QWidget* parent, const TRemoteDialogContent& conten
                                   this);
         paired->setObjectName(QStringLiteral("pairedDevices"));
         layout->addWidget(paired);
+        auto* pair = new QPushButton(QString::fromUtf8(AppTexts::OpenPairingCaption), this);
+        pair->setObjectName(QStringLiteral("openPairing"));
+        connect(pair, &QPushButton::clicked, this, [this] { done(OpenPairing); });
+        layout->addWidget(pair, 0, Qt::AlignLeft);
     }
     auto* close = new QPushButton(QString::fromUtf8(AppTexts::RemoteCloseCaption), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -395,8 +395,9 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
     qint64 largest = before;
     for (const TAttack& attack : HugeMessageAttacks()) {
         std::atomic<bool> done{false};
+        TAttackResult result;
         std::thread attacker([&] {
-            RunAttack(attack, port);
+            result = RunAttack(attack, port);
             done = true;
         });
         EXPECT_TRUE(waitFor(
@@ -407,6 +408,7 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
             60s))
             << attack.name;
         attacker.join();
+        EXPECT_TRUE(result.connected && result.closed) << attack.name << ": not refused";
     }
     // Two more ticks after the last attack.
     const std::size_t seen = pushes.size();

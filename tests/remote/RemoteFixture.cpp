@@ -24,10 +24,17 @@ QString RemoteFixture::Url(const QString& pathAndQuery) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(server->Port()).arg(pathAndQuery);
 }
 
+QByteArray RemoteFixture::HostField() const
+{
+    return "Host: 127.0.0.1:" + QByteArray::number(server->Port()) + "\r\n";
+}
+
 TResponse RemoteFixture::Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body)
 {
     QNetworkRequest request{QUrl(Url(pathAndQuery))};
     request.setTransferTimeout(5000);
+    if (method == "POST")
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     std::unique_ptr<QNetworkReply> reply(network_.sendCustomRequest(request, method, body));
     EXPECT_TRUE(WaitFor([&] { return reply->isFinished(); }))
         << method.constData() << " " << pathAndQuery.toStdString();
@@ -42,20 +49,52 @@ std::string RemoteFixture::Nonce()
     return QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("nonce")).toString().toStdString();
 }
 
-QByteArray RemoteFixture::SignedJson(const std::string& device, const std::string& token,
-                                     const std::string& command, const std::string& text)
+QByteArray PageMac(const std::string& token, const std::string& nonce, const std::string& command,
+                   const std::string& text)
 {
-    const std::string nonce = Nonce();
-    const QByteArray mac =
-        QMessageAuthenticationCode::hash(QByteArray::fromStdString(nonce + "\n" + command + "\n" + text),
-                                         QByteArray::fromStdString(token), QCryptographicHash::Sha256)
-            .toHex();
+    return QMessageAuthenticationCode::hash(QByteArray::fromStdString(nonce + "\n" + command + "\n" + text),
+                                            QByteArray::fromStdString(token), QCryptographicHash::Sha256)
+        .toHex();
+}
+
+namespace {
+QByteArray CommandBody(const std::string& device, const std::string& token, const std::string& nonce,
+                       const std::string& command, const std::string& text)
+{
+    const QByteArray mac = PageMac(token, nonce, command, text);
     const QJsonObject object{{QStringLiteral("device"), QString::fromStdString(device)},
                              {QStringLiteral("nonce"), QString::fromStdString(nonce)},
                              {QStringLiteral("command"), QString::fromStdString(command)},
                              {QStringLiteral("text"), QString::fromStdString(text)},
                              {QStringLiteral("mac"), QString::fromLatin1(mac)}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+}
+
+QByteArray RemoteFixture::SignedJson(const std::string& device, const std::string& token,
+                                     const std::string& command, const std::string& text)
+{
+    return CommandBody(device, token, Nonce(), command, text);
+}
+
+QByteArray RemoteFixture::SignedJsonFrom(const QHostAddress& from, const std::string& device,
+                                         const std::string& token, const std::string& command,
+                                         const std::string& text)
+{
+    const QByteArray answer = Raw("GET /nonce HTTP/1.1\r\n" + HostField() + "\r\n", from);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(40).toStdString();
+    const std::string nonce = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4))
+                                  .object()
+                                  .value(QStringLiteral("nonce"))
+                                  .toString()
+                                  .toStdString();
+    return CommandBody(device, token, nonce, command, text);
+}
+
+QByteArray RemoteFixture::CommandPost(const QByteArray& body)
+{
+    return "POST /command HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 QByteArray RemoteFixture::CommandJson(const std::string& key, const std::string& command, const std::string& text)

@@ -48,10 +48,13 @@ private:
 class THeldPairing : public TRemotePairing {
 public:
     std::vector<std::string> asked;
+    std::vector<std::string> codes;
 
-    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
+    void AskToPair(const std::string& address, const std::string& code,
+                   std::function<void(TPairAnswer)> answer) override
     {
         asked.push_back(address);
+        codes.push_back(code);
         answers_.push_back(std::move(answer));
     }
     // Answers the oldest request not yet answered.
@@ -80,7 +83,10 @@ protected:
 
     void Start(TConnectionLimits limits = {}, const QString& keptDevicesPath = {});
     QString Url(const QString& pathAndQuery) const;
+    // The Host line a browser sends this server.
+    QByteArray HostField() const;
 
+    // A POST carries JSON, as the pages send it.
     TResponse Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {});
     TResponse Get(const QString& pathAndQuery) { return Send("GET", pathAndQuery); }
     // A command signed, as the control page signs it, with a fresh nonce
@@ -92,6 +98,12 @@ protected:
     QByteArray SignedJson(const std::string& device, const std::string& token, const std::string& command,
                           const std::string& text);
     std::string Nonce();
+    // The same signed from another loopback address, with a nonce fetched
+    // from there.
+    QByteArray SignedJsonFrom(const QHostAddress& from, const std::string& device, const std::string& token,
+                              const std::string& command, const std::string& text);
+    // A POST of a command's JSON as raw bytes, with the fields a page sends.
+    QByteArray CommandPost(const QByteArray& body);
 
     // A viewer of /live; null when its stream did not open.
     std::unique_ptr<TLiveViewer> Viewer(const QHostAddress& from = QHostAddress::LocalHost);
@@ -106,6 +118,10 @@ protected:
 private:
     QNetworkAccessManager network_;
 };
+
+// The signature the pages compute, made here without the program's code.
+QByteArray PageMac(const std::string& token, const std::string& nonce, const std::string& command,
+                   const std::string& text);
 
 // Waits until the condition holds, running the event loop; false on timeout.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);
