@@ -12,6 +12,16 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
     return QTest::qWaitFor(condition, milliseconds);
 }
 
+TCadence::TCadence()
+{
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+        worst_ = std::max(worst_, clock_.elapsed() - last_);
+        last_ = clock_.elapsed();
+    });
+    clock_.start();
+    tick_.start(Period);
+}
+
 void RemoteFixture::Start(TConnectionLimits limits, const QString& keptDevicesPath)
 {
     server = std::make_unique<TRemoteHost>(commands, pairing, Key, limits, keptDevicesPath);

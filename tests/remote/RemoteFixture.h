@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,24 @@ protected:
 
 private:
     QNetworkAccessManager network_;
+};
+
+// The window's cadence while an attack runs: a 20 ms timer on this thread
+// (the window's), and the longest gap between two of its ticks.
+class TCadence {
+public:
+    static constexpr qint64 Period = 20;
+    // Late by more than this, the window's second would show late.
+    static constexpr qint64 Slack = 100;
+
+    TCadence();
+    qint64 WorstGap() const { return worst_; }
+
+private:
+    QTimer tick_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
 };
 
 // The signature the pages compute, made here without the program's code.

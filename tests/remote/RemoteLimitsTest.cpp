@@ -109,6 +109,8 @@ TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
         const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\n" + HostField() + "\r\n");
         EXPECT_TRUE(answer.contains("\r\nX-Content-Type-Options: nosniff\r\n")) << path.toStdString();
         EXPECT_TRUE(answer.contains("\r\nReferrer-Policy: no-referrer\r\n")) << path.toStdString();
+        // No page of another site may frame them, in older browsers too.
+        EXPECT_TRUE(answer.contains("\r\nX-Frame-Options: DENY\r\n")) << path.toStdString();
         // The pages carry no script or style of their own: nothing inline runs.
         EXPECT_TRUE(answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src 'self'; "
                                     "style-src 'self';"))

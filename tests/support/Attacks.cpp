@@ -1,6 +1,7 @@
 #include "Attacks.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -57,8 +58,14 @@ QByteArray LiveUpgrade(quint16 port)
     return LiveHead + HostLine(port) + UpgradeFields;
 }
 
-TRawClient::TRawClient(quint16 port, int receiveBuffer) : fd_(socket(AF_INET, SOCK_STREAM, 0))
+TRawClient::TRawClient(quint16 port, int receiveBuffer, quint32 from) : fd_(socket(AF_INET, SOCK_STREAM, 0))
 {
+    if (from != LocalHost) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = qToBigEndian(from);
+        bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    }
     if (receiveBuffer > 0)
         setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     // A fixed send buffer: what counts as sent is then what the server let
@@ -72,7 +79,7 @@ TRawClient::TRawClient(quint16 port, int receiveBuffer) : fd_(socket(AF_INET, SO
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = qToBigEndian(port);
-    address.sin_addr.s_addr = qToBigEndian<quint32>(0x7f000001);
+    address.sin_addr.s_addr = qToBigEndian(LocalHost);
     connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
@@ -102,6 +109,24 @@ QByteArray TRawClient::ReadHead()
     while (!head.endsWith("\r\n\r\n") && recv(fd_, &byte, 1, 0) == 1)
         head += byte;
     return head;
+}
+
+QByteArray TRawClient::ReadAnswer()
+{
+    QByteArray answer = ReadHead();
+    const qsizetype field = answer.indexOf("Content-Length: ");
+    if (field < 0)
+        return answer;
+    qint64 left = answer.mid(field + 16, answer.indexOf('\r', field) - field - 16).toLongLong();
+    char buffer[4096];
+    while (left > 0) {
+        const ssize_t got = recv(fd_, buffer, static_cast<std::size_t>(std::min<qint64>(left, sizeof buffer)), 0);
+        if (got <= 0)
+            break;
+        answer.append(buffer, got);
+        left -= got;
+    }
+    return answer;
 }
 
 bool TRawClient::SawClose()

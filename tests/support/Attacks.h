@@ -7,10 +7,13 @@
 // What a student's script on the classroom network sends the remote server:
 // a blocking loopback client, and the attacks it runs.
 
-// A blocking client of a loopback port; each call gives up after a few seconds.
+// A blocking client of a loopback port, from a loopback address (IPv4, in
+// host order); each call gives up after a few seconds.
 class TRawClient {
 public:
-    explicit TRawClient(quint16 port, int receiveBuffer = 0);
+    static constexpr quint32 LocalHost = 0x7f000001;
+
+    explicit TRawClient(quint16 port, int receiveBuffer = 0, quint32 from = LocalHost);
     ~TRawClient();
     TRawClient(const TRawClient&) = delete;
     TRawClient& operator=(const TRawClient&) = delete;
@@ -22,6 +25,8 @@ public:
     qint64 SendRepeated(const QByteArray& chunk, qint64 total);
     // What arrives up to the end of an answer's head.
     QByteArray ReadHead();
+    // A whole answer: its head and the body its length gives.
+    QByteArray ReadAnswer();
     // Whether the server ended the connection (an end or a reset) since;
     // reads what it still sends on the way.
     bool SawClose();
