@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
-#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -226,13 +225,21 @@ TEST_F(Pairing, RevokedTokensFailAndTheScriptKeyStays)
 TEST_F(Pairing, AnAnswerGivenAfterTheServerEndedGoesNowhere)
 {
     Start();
-    EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
+    const QString id = AskFrom(QHostAddress::LocalHost);
+    EXPECT_FALSE(id.isEmpty());
     ASSERT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
     server.reset();
+    // Answered with no server left (under ASan, a use after free if it
+    // went anywhere).
     pairing.Answer(TPairAnswer::Allowed);
     Start();
-    QTest::qWait(100);
+    // The new server knows nothing of the old request: its id gives no
+    // token, and the device asks afresh, which the window hears of.
+    EXPECT_TRUE(Raw("GET /pair?id=" + id.toLatin1() + " HTTP/1.1\r\n" + HostField() + "\r\n")
+                    .startsWith("HTTP/1.1 404"));
     EXPECT_TRUE(server->Devices().empty());
+    EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return pairing.Waiting() == 1 && pairing.asked.size() == 2; }));
 }
 
 TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
