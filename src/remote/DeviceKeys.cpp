@@ -123,7 +123,8 @@ std::optional<std::string> TDeviceKeys::Nonce(const QHostAddress& from)
     const auto mine = [&](const TNonce& n) { return n.from.isEqual(from); };
     if (std::count_if(nonces_.begin(), nonces_.end(), mine) >= limits_.perAddress)
         nonces_.erase(std::find_if(nonces_.begin(), nonces_.end(), mine));
-    const std::size_t room = static_cast<std::size_t>(limits_.inAll - (IsPaired(from) ? 0 : limits_.keptForPaired));
+    const std::size_t room =
+        static_cast<std::size_t>(limits_.inAll - (IsPaired(from) ? 0 : limits_.keptForPaired));
     if (nonces_.size() >= room)
         return std::nullopt;
     nonces_.push_back({MakeRemoteKey(), from, QDeadlineTimer(limits_.lifetime)});

@@ -30,8 +30,8 @@ bool THttpRequest::HasHeader(QByteArrayView name) const
 
 int THttpRequest::HeaderCount(QByteArrayView name) const
 {
-    return static_cast<int>(std::count_if(headers.begin(), headers.end(),
-                                          [&](const auto& header) { return header.first == name; }));
+    return static_cast<int>(
+        std::count_if(headers.begin(), headers.end(), [&](const auto& header) { return header.first == name; }));
 }
 
 bool THttpRequest::HeaderHasToken(QByteArrayView name, QByteArrayView token) const
@@ -75,8 +75,7 @@ std::optional<THttpRequest> ParseHttpHead(QByteArrayView head)
         const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
         // Folded lines and fields without a name are refused, as HTTP/1.1 asks.
-        if (colon <= 0 || line[0] == ' ' || line[0] == '\t' ||
-            line.left(colon).contains(' '))
+        if (colon <= 0 || line[0] == ' ' || line[0] == '\t' || line.left(colon).contains(' '))
             return std::nullopt;
         request.headers.emplace_back(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
     }

@@ -36,11 +36,12 @@ public:
                 // Both run on the window's thread: an answer given once the
                 // host is gone is dropped; one given before reaches the
                 // server ahead of its end.
-                pairing_.AskToPair(address, code, [alive = alive_, server = serverSide_, answer](TPairAnswer given) {
-                    if (*alive)
-                        QMetaObject::invokeMethod(
-                            server, [answer, given] { answer(given); }, Qt::QueuedConnection);
-                });
+                pairing_.AskToPair(address, code,
+                                   [alive = alive_, server = serverSide_, answer](TPairAnswer given) {
+                                       if (*alive)
+                                           QMetaObject::invokeMethod(
+                                               server, [answer, given] { answer(given); }, Qt::QueuedConnection);
+                                   });
             },
             Qt::QueuedConnection);
     }

@@ -299,4 +299,3 @@ TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QH
         return {429, {}};
     return {200, commands_.Run(row->command, text)};
 }
-

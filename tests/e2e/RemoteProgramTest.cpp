@@ -175,8 +175,8 @@ bool PromptArmed(const QImage& shot)
     const std::vector<QRect> controls = PromptControls(shot);
     return !controls.empty() && std::all_of(controls.begin(), controls.end(), [&](const QRect& control) {
         return control.width() <= 40 || Share(shot, control, [](QRgb pixel) {
-                                             return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 80;
-                                         }) > 0.01;
+                                            return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 80;
+                                        }) > 0.01;
     });
 }
 
@@ -552,7 +552,11 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
     QJsonObject second;
     // After a refusal the window stays quiet a moment.
     ASSERT_TRUE(PollUntil(
-        [&] { return !(second = AskFrom("127.0.0.3", port, "POST /pair HTTP/1.1")).value(QStringLiteral("id")).isUndefined(); },
+        [&] {
+            return !(second = AskFrom("127.0.0.3", port, "POST /pair HTTP/1.1"))
+                        .value(QStringLiteral("id"))
+                        .isUndefined();
+        },
         10s));
     ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 0, true));
     const QJsonObject allowed = state("127.0.0.3", second);

@@ -10,21 +10,6 @@ namespace {
 
 using RemoteBrowser = RemoteFixture;
 
-// The server's whole answer to raw bytes over IPv6 loopback.
-QByteArray RawOverIpv6(quint16 port, const QByteArray& request)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHostIPv6, port);
-    EXPECT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
-    socket.write(request);
-    QByteArray answer;
-    WaitFor([&] {
-        answer += socket.readAll();
-        return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
-    });
-    return answer;
-}
-
 TEST_F(RemoteBrowser, OnlyRequestsNamingThisServerAreAnswered)
 {
     Start();
@@ -52,11 +37,13 @@ TEST_F(RemoteBrowser, OnlyRequestsNamingThisServerAreAnswered)
     };
     for (const auto& c : cases) {
         const QByteArray answer = Raw("GET / HTTP/1.1\r\n" + c.fields + "\r\n");
-        EXPECT_TRUE(answer.startsWith(c.status)) << c.fields.toStdString() << " → " << answer.left(40).toStdString();
+        EXPECT_TRUE(answer.startsWith(c.status))
+            << c.fields.toStdString() << " → " << answer.left(40).toStdString();
     }
     // Refused before any other work: no nonce is given, no prompt shown.
     server->OpenPairing();
-    for (const char* request : {"GET /nonce HTTP/1.1\r\n", "POST /pair HTTP/1.1\r\nContent-Type: application/json\r\n"}) {
+    for (const char* request :
+         {"GET /nonce HTTP/1.1\r\n", "POST /pair HTTP/1.1\r\nContent-Type: application/json\r\n"}) {
         const QByteArray answer = Raw(QByteArray(request) + "Host: rebind.attacker.example:" + port + "\r\n\r\n");
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 421")) << request;
         EXPECT_FALSE(answer.contains("nonce")) << request;
@@ -66,11 +53,11 @@ TEST_F(RemoteBrowser, OnlyRequestsNamingThisServerAreAnswered)
     // Over IPv6 the literal goes in brackets.
     ASSERT_EQ(server->Listen(QHostAddress::LocalHostIPv6, 0), "");
     const QByteArray port6 = QByteArray::number(server->Port());
-    EXPECT_TRUE(RawOverIpv6(server->Port(), "GET / HTTP/1.1\r\nHost: [::1]:" + port6 + "\r\n\r\n")
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: [::1]:" + port6 + "\r\n\r\n", QHostAddress::LocalHostIPv6)
                     .startsWith("HTTP/1.1 200"));
-    EXPECT_TRUE(RawOverIpv6(server->Port(), "GET / HTTP/1.1\r\nHost: [::2]:" + port6 + "\r\n\r\n")
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: [::2]:" + port6 + "\r\n\r\n", QHostAddress::LocalHostIPv6)
                     .startsWith("HTTP/1.1 421"));
-    EXPECT_TRUE(RawOverIpv6(server->Port(), "GET / HTTP/1.1\r\nHost: ::1:" + port6 + "\r\n\r\n")
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: ::1:" + port6 + "\r\n\r\n", QHostAddress::LocalHostIPv6)
                     .startsWith("HTTP/1.1 421"));
 }
 

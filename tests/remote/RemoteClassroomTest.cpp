@@ -5,16 +5,11 @@
 // pipelined and never read. The teacher's phone and a new viewer still get
 // in, and the window's thread (this test's) stays on time.
 #include <QDateTime>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
-#include <QtEndian>
 #include <atomic>
-#include <cerrno>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,7 +31,8 @@ QHostAddress Loopback(quint32 address)
 
 constexpr quint32 Net127(int b, int c, int d)
 {
-    return (127U << 24) | (static_cast<quint32>(b) << 16) | (static_cast<quint32>(c) << 8) | static_cast<quint32>(d);
+    return (127U << 24) | (static_cast<quint32>(b) << 16) | (static_cast<quint32>(c) << 8) |
+           static_cast<quint32>(d);
 }
 
 QJsonObject Body(const QByteArray& answer)
@@ -47,16 +43,6 @@ QJsonObject Body(const QByteArray& answer)
 std::string Field(const QJsonObject& object, const char* name)
 {
     return object.value(QLatin1String(name)).toString().toStdString();
-}
-
-qint64 ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    return 0;
 }
 
 // Everything the process writes on stderr while it lives, from every thread.
@@ -87,7 +73,8 @@ class ClassroomFixture : public RemoteFixture {
 protected:
     QByteArray PairPost() const
     {
-        return "POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+        return "POST /pair HTTP/1.1\r\n" + HostField() +
+               "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
     }
     QByteArray PairPoll(const std::string& id) const
     {
@@ -165,8 +152,8 @@ TEST_F(ClassroomPairing, PromptsFromAClassOfAddressesLeaveTheTeachersPhoneItsTur
             if (pairing.Waiting() > 0 && !shown.isValid())
                 shown.start();
             if (pairing.Waiting() > 0 && shown.hasExpired(300)) {
-                const bool ours = pairing.asked[answered] == phone.toString().toStdString() &&
-                                  pairing.codes[answered] == code;
+                const bool ours =
+                    pairing.asked[answered] == phone.toString().toStdString() && pairing.codes[answered] == code;
                 pairing.Answer(ours ? TPairAnswer::Allowed : TPairAnswer::Refused);
                 ++answered;
                 shown.invalidate();
@@ -306,8 +293,8 @@ TEST_F(ClassroomNonces, ANonceLastsItsLifetimeAndAFloodDropsOnlyItsOwn)
     EXPECT_TRUE(late.startsWith("HTTP/1.1 403")) << late.left(40).toStdString();
     EXPECT_FALSE(late.contains("unknown"));
     EXPECT_TRUE(commands.calls.empty());
-    EXPECT_TRUE(Raw(CommandPost(SignedJsonFrom(Phone, device, token, "start", "")), Phone)
-                    .startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(
+        Raw(CommandPost(SignedJsonFrom(Phone, device, token, "start", "")), Phone).startsWith("HTTP/1.1 200"));
 
     // A quiet client's nonce, then floods: one address over its share, then
     // others until the pool is full for strangers.
@@ -337,26 +324,6 @@ TEST_F(ClassroomNonces, ANonceLastsItsLifetimeAndAFloodDropsOnlyItsOwn)
 }
 
 using ClassroomScreens = ClassroomFixture;
-
-// A connection from the address that reads nothing and sends without
-// waiting.
-int FloodConnection(quint16 port, quint32 from)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = qToBigEndian(from);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = qToBigEndian(port);
-    to.sin_addr.s_addr = qToBigEndian(TRawClient::LocalHost);
-    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
-    EXPECT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
-    fcntl(fd, F_SETFL, O_NONBLOCK);
-    return fd;
-}
 
 TEST_F(ClassroomScreens, A600AddressCrowdStillLetsANewViewerIn)
 {
@@ -411,11 +378,12 @@ TEST_F(ClassroomScreens, AViewerThatStopsReadingLosesItsPlaceOnceItsPushesStall)
     const TCadence cadence;
     int pushed = 0;
     QTimer pushes;
-    QObject::connect(&pushes, &QTimer::timeout,
-                     [&] { server->Publish({std::string(200, 't'), std::to_string(++pushed), "c"}); });
+    QObject::connect(&pushes, &QTimer::timeout, [&] {
+        server->Publish({std::string(200, 't'), std::to_string(++pushed), "c"});
+    });
     pushes.start(20);
-    EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); },
-                        20'000))
+    EXPECT_TRUE(WaitFor(
+        [&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }, 20'000))
         << "still held after " << pushed << " pushes";
     pushes.stop();
     EXPECT_LT(pushed * 250, 4 * 1024 * 1024) << "dropped only once its buffers were full";
@@ -441,18 +409,16 @@ TEST_F(ClassroomScreens, PipelinedRequestsNeverReadHoldLittleMemory)
     // that this one is the window's.
     std::atomic<bool> done{false};
     qint64 sent = 0;
-    std::vector<int> flood;
+    std::vector<std::unique_ptr<TRawClient>> flood;
     std::thread students([&] {
         for (int address = 0; address < 75; ++address)
             for (int connection = 0; connection < 8; ++connection)
-                flood.push_back(FloodConnection(port, Net127(0, 4, 1 + address)));
+                flood.push_back(std::make_unique<TRawClient>(port, 4096, Net127(0, 4, 1 + address)));
         // Rounds until the server takes no more from any of them.
         for (qint64 round = 1; round > 0; sent += round) {
             round = 0;
-            for (const int fd : flood) {
-                const ssize_t went = send(fd, burst.constData(), static_cast<std::size_t>(burst.size()), MSG_NOSIGNAL);
-                round += went > 0 ? went : 0;
-            }
+            for (const auto& client : flood)
+                round += client->SendWithoutWaiting(burst);
             std::this_thread::sleep_for(50ms);
         }
         done = true;
@@ -466,8 +432,7 @@ TEST_F(ClassroomScreens, PipelinedRequestsNeverReadHoldLittleMemory)
         60'000));
     students.join();
     largest = std::max(largest, ResidentBytes());
-    for (const int fd : flood)
-        close(fd);
+    flood.clear();
     EXPECT_LT(largest - before, 40 * 1024 * 1024) << "sent " << sent;
     EXPECT_LT(cadence.WorstGap(), TCadence::Period + TCadence::Slack);
     // The house empties, and serves again.

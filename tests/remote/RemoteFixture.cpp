@@ -1,5 +1,6 @@
 #include "RemoteFixture.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
@@ -10,6 +11,16 @@
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
     return QTest::qWaitFor(condition, milliseconds);
+}
+
+qint64 ResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
 }
 
 TCadence::TCadence()
@@ -103,8 +114,9 @@ QByteArray RemoteFixture::SignedJsonFrom(const QHostAddress& from, const std::st
 
 QByteArray RemoteFixture::CommandPost(const QByteArray& body)
 {
-    return "POST /command HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST /command HTTP/1.1\r\n" + HostField() +
+           "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+           body;
 }
 
 QByteArray RemoteFixture::CommandJson(const std::string& key, const std::string& command, const std::string& text)
@@ -135,7 +147,8 @@ QByteArray RemoteFixture::Raw(const QByteArray& request, const QHostAddress& fro
 {
     QTcpSocket socket;
     socket.bind(from);
-    socket.connectToHost(QHostAddress::LocalHost, server->Port());
+    const bool ipv6 = from.protocol() == QAbstractSocket::IPv6Protocol;
+    socket.connectToHost(ipv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost, server->Port());
     EXPECT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
     socket.write(request);
     QByteArray answer;

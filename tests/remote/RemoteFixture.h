@@ -110,7 +110,7 @@ protected:
     // A viewer of /live; null when its stream did not open.
     std::unique_ptr<TLiveViewer> Viewer(const QHostAddress& from = QHostAddress::LocalHost);
     // The whole answer of the server to raw bytes, once it closes or stops
-    // sending, from the given loopback address.
+    // sending, from the given loopback address (over IPv6 from ::1).
     QByteArray Raw(const QByteArray& request, const QHostAddress& from = QHostAddress::LocalHost);
 
     TRecordingCommands commands;
@@ -142,6 +142,9 @@ private:
 // The signature the pages compute, made here without the program's code.
 QByteArray PageMac(const std::string& token, const std::string& nonce, const std::string& command,
                    const std::string& text);
+
+// This process's resident memory.
+qint64 ResidentBytes();
 
 // Waits until the condition holds, running the event loop; false on timeout.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);

@@ -2,7 +2,6 @@
 // server, from loopback: each is refused early and cheaply, the window's
 // thread (this test's) stays on time and the memory where it was.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
 #include <atomic>
@@ -17,15 +16,6 @@ using namespace std::chrono_literals;
 using RemoteLimits = RemoteFixture;
 
 const QHostAddress Second(QStringLiteral("127.0.0.2"));
-qint64 ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    return 0;
-}
 
 constexpr qint64 MiB = 1024 * 1024;
 
@@ -91,8 +81,8 @@ TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
         {"POST /command HTTP/1.1\r\n" + HostField() + "Content-Length: 4097\r\n\r\n", "HTTP/1.1 413"},
         {"POST /command HTTP/1.1\r\n" + HostField() + "Content-Length: -1\r\n\r\n", "HTTP/1.1 400"},
         {"POST /command HTTP/1.1\r\n" + HostField() + "Transfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
-        {"POST /command HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: 4096\r\n\r\n" +
-             QByteArray(4096, ' '),
+        {"POST /command HTTP/1.1\r\n" + HostField() +
+             "Content-Type: application/json\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, ' '),
          "HTTP/1.1 403"},
     };
     for (const auto& c : cases)
@@ -155,8 +145,10 @@ TEST_F(RemoteLimits, PipelinedRequestsAreAnsweredOneByOneInOrder)
     Start();
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server->Port());
-    socket.write("GET /remote.css HTTP/1.1\r\n" + HostField() + "\r\nGET /nowhere HTTP/1.1\r\n" + HostField() + "\r\n"
-                 "GET / HTTP/1.1\r\n" + HostField() + "Connection: close\r\n\r\n");
+    socket.write("GET /remote.css HTTP/1.1\r\n" + HostField() + "\r\nGET /nowhere HTTP/1.1\r\n" + HostField() +
+                 "\r\n"
+                 "GET / HTTP/1.1\r\n" +
+                 HostField() + "Connection: close\r\n\r\n");
     QByteArray answers;
     EXPECT_TRUE(WaitFor([&] {
         answers += socket.readAll();
@@ -236,7 +228,8 @@ TEST_F(RemoteLimits, ViewersThatLeaveGiveBackTheirPlace)
             << "round " << round;
         EXPECT_FALSE(Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"));
         viewers.clear();
-        EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }));
+        EXPECT_TRUE(
+            WaitFor([&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }));
     }
 }
 
@@ -304,7 +297,8 @@ TEST_F(RemoteLimits, AViewerThatDoesNotReadIsDropped)
     const std::string title(4000, 'x');
     for (int i = 0; i < 4000; ++i)
         server->Publish({title, std::to_string(i), "c"});
-    EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }, 10'000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }, 10'000));
 }
 
 TEST_F(RemoteLimits, FloodsOfCommandsAreCut)
@@ -322,7 +316,8 @@ TEST_F(RemoteLimits, FloodsOfCommandsAreCut)
     for (int i = 0; i < 30; ++i) {
         // Each signed afresh: a signature works once.
         const QByteArray body = CommandJson(Key, "start", "");
-        requests += "POST /command HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+        requests += "POST /command HTTP/1.1\r\n" + HostField() +
+                    "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
                     "\r\n\r\n" + body;
     }
     socket.write(requests);

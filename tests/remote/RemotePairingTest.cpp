@@ -54,7 +54,10 @@ protected:
 
     QString AskFrom(const QHostAddress& from)
     {
-        return Field(Json(RawBody("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: 0\r\n\r\n", from)), "id");
+        return Field(Json(RawBody("POST /pair HTTP/1.1\r\n" + HostField() +
+                                      "Content-Type: application/json\r\nContent-Length: 0\r\n\r\n",
+                                  from)),
+                     "id");
     }
 
     QJsonObject PairState(const QString& id, const QHostAddress& from = QHostAddress::LocalHost)
@@ -132,7 +135,8 @@ TEST_F(Pairing, OneRequestAtATimeReachesTheWindow)
     EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
     ASSERT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
     // Another device, while the first waits: refused at once, no second prompt.
-    EXPECT_TRUE(Raw("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\n\r\n", Phone).startsWith("HTTP/1.1 409"));
+    EXPECT_TRUE(Raw("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\n\r\n", Phone)
+                    .startsWith("HTTP/1.1 409"));
     EXPECT_FALSE(WaitFor([&] { return pairing.asked.size() > 1; }, 200));
 
     pairing.Answer(TPairAnswer::Refused);
@@ -148,7 +152,8 @@ TEST_F(Pairing, AnAddressThatKeepsAskingIsHeardOnceInItsInterval)
     ASSERT_EQ(PairAnswered(TPairAnswer::Refused).value(QStringLiteral("state")), QStringLiteral("refused"));
     int tooSoon = 0;
     for (int i = 0; i < 20; ++i)
-        tooSoon += Raw("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\n\r\n").startsWith("HTTP/1.1 429");
+        tooSoon += Raw("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\n\r\n")
+                       .startsWith("HTTP/1.1 429");
     EXPECT_EQ(tooSoon, 20);
     EXPECT_EQ(pairing.asked.size(), 1u);
     // Its interval over, it is heard again.
@@ -180,8 +185,8 @@ TEST_F(Pairing, ANonceServesOnlyTheAddressItWasGivenTo)
     const TToken phone = Paired();
     const QByteArray body = SignedJson(phone.device, phone.token, "start", "");
     const QByteArray post =
-        "POST /command HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
-        body;
+        "POST /command HTTP/1.1\r\n" + HostField() +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     EXPECT_TRUE(Raw(post, Phone).startsWith("HTTP/1.1 403"));
     EXPECT_TRUE(commands.calls.empty());
     // Where it was given, it still works.
@@ -235,8 +240,8 @@ TEST_F(Pairing, AnAnswerGivenAfterTheServerEndedGoesNowhere)
     Start();
     // The new server knows nothing of the old request: its id gives no
     // token, and the device asks afresh, which the window hears of.
-    EXPECT_TRUE(Raw("GET /pair?id=" + id.toLatin1() + " HTTP/1.1\r\n" + HostField() + "\r\n")
-                    .startsWith("HTTP/1.1 404"));
+    EXPECT_TRUE(
+        Raw("GET /pair?id=" + id.toLatin1() + " HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 404"));
     EXPECT_TRUE(server->Devices().empty());
     EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
     EXPECT_TRUE(WaitFor([&] { return pairing.Waiting() == 1 && pairing.asked.size() == 2; }));
@@ -277,7 +282,8 @@ TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
     }));
 
     // The phone still fetches a nonce and steers.
-    const QByteArray answer = Raw(CommandPost(SignedJsonFrom(Phone, phone.device, phone.token, "start", "")), Phone);
+    const QByteArray answer =
+        Raw(CommandPost(SignedJsonFrom(Phone, phone.device, phone.token, "start", "")), Phone);
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(40).toStdString();
     EXPECT_EQ(commands.calls, std::vector<std::string>{"start"});
 }

@@ -206,7 +206,8 @@ TEST_F(Remote, HeadsOver8KiBAreRefused)
 
     // A command whose head is too big does not run.
     const QByteArray body = CommandJson(Key, "start", "");
-    const QByteArray post = "POST /command HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\nX-Fill: " + QByteArray(9000, 'b') +
+    const QByteArray post = "POST /command HTTP/1.1\r\n" + HostField() +
+                            "Content-Type: application/json\r\nX-Fill: " + QByteArray(9000, 'b') +
                             "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     EXPECT_TRUE(Raw(post).startsWith("HTTP/1.1 431"));
     EXPECT_TRUE(commands.calls.empty());

@@ -44,8 +44,9 @@ QByteArray HostLine(quint16 port)
 namespace {
 const QByteArray LiveHead = "GET /live HTTP/1.1\r\n";
 const QByteArray LiveFields = "Accept: text/event-stream\r\n\r\n";
-const QByteArray UpgradeFields = "Upgrade: websocket\r\nConnection: Upgrade\r\n"
-                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+const QByteArray UpgradeFields =
+    "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
 }
 
 QByteArray LiveRequest(quint16 port)
@@ -92,6 +93,15 @@ bool TRawClient::Send(const QByteArray& bytes)
 {
     return connected_ &&
            send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+qint64 TRawClient::SendWithoutWaiting(const QByteArray& bytes)
+{
+    if (!connected_)
+        return 0;
+    const ssize_t went =
+        send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return went > 0 ? went : 0;
 }
 
 qint64 TRawClient::SendRepeated(const QByteArray& chunk, qint64 total)
@@ -147,8 +157,8 @@ std::vector<TAttack> HugeMessageAttacks()
     const QByteArray post = "POST /command HTTP/1.1\r\n";
     return {
         {"64 MB sent up the event stream", LiveHead, LiveFields, filler, 64 * MiB},
-        {"one 64 MB WebSocket frame after a handshake", LiveHead, UpgradeFields, FrameHead(0x81, 64 * MiB) + filler,
-         64 * MiB},
+        {"one 64 MB WebSocket frame after a handshake", LiveHead, UpgradeFields,
+         FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
         {"a 128 MB body by its length", post, "Content-Length: 134217728\r\n\r\n", filler, 128 * MiB},
         {"a 128 MB chunked body", post, "Transfer-Encoding: chunked\r\n\r\n",
          Repeated("1000\r\n" + QByteArray(4096, 'z') + "\r\n"), 128 * MiB},

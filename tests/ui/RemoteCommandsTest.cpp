@@ -59,12 +59,11 @@ public:
     {
         const std::string nonce =
             Answer(Send("GET", QStringLiteral("/nonce"))).value(QStringLiteral("nonce")).toString().toStdString();
-        const QJsonObject signed_{
-            {QStringLiteral("device"), QString::fromStdString(device)},
-            {QStringLiteral("nonce"), QString::fromStdString(nonce)},
-            {QStringLiteral("command"), QString::fromStdString(command)},
-            {QStringLiteral("text"), QString::fromStdString(text)},
-            {QStringLiteral("mac"), QString::fromLatin1(Mac(secret, nonce, command, text))}};
+        const QJsonObject signed_{{QStringLiteral("device"), QString::fromStdString(device)},
+                                  {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+                                  {QStringLiteral("command"), QString::fromStdString(command)},
+                                  {QStringLiteral("text"), QString::fromStdString(text)},
+                                  {QStringLiteral("mac"), QString::fromLatin1(Mac(secret, nonce, command, text))}};
         return Answer(Send("POST", QStringLiteral("/command"), QJsonDocument(signed_).toJson()));
     }
 
@@ -236,7 +235,8 @@ TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoke
     EXPECT_EQ(phone.status, 202);
     EXPECT_EQ(code.size(), 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 5000));
-    EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 127.0.0.1 的设备请求遥控，手机上显示 ") + code);
+    EXPECT_EQ(prompt->findChild<QLabel*>()->text(),
+              QStringLiteral("来自 127.0.0.1 的设备请求遥控，手机上显示 ") + code);
     EXPECT_EQ(QApplication::focusWidget(), focused);
     // Off the title line, where a click meant for the title would land.
     EXPECT_FALSE(prompt->geometry().intersects(Find<QWidget>("lbl7")->geometry()));
@@ -314,7 +314,8 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
     EXPECT_TRUE(prompt->isVisible());
     prompt->AskToPair("192.168.1.34", "5678", record("second"));
     EXPECT_EQ(answers, std::vector<std::string>{"second no"});
-    EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 192.168.1.33 的设备请求遥控，手机上显示 1234"));
+    EXPECT_EQ(prompt->findChild<QLabel*>()->text(),
+              QStringLiteral("来自 192.168.1.33 的设备请求遥控，手机上显示 1234"));
     // Its buttons wait for the second and the pointer, however long it shows.
     QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("refusePair")), Qt::LeftButton);
     EXPECT_FALSE(QTest::qWaitFor(
