@@ -224,50 +224,79 @@ using ClassroomNonces = ClassroomFixture;
 
 TEST_F(ClassroomNonces, AFloodOfNonceRequestsNeitherBlocksNorUnpairsThePhone)
 {
-    TConnectionLimits limits;
-    // The phone's 15 commands come faster than a person sends them.
-    limits.maxCommandsPerSecond = 100;
-    Start(limits);
-    server->OpenPairing();
-    const auto [device, token] = PairPhone(Phone);
-    const quint16 port = server->Port();
-    const QByteArray draw = NonceGet();
-    // 40 addresses of the phone's own network drawing nonces as fast as
-    // the server answers.
-    std::atomic<bool> stop{false};
-    std::atomic<qint64> drawn{0};
-    std::atomic<qint64> refused{0};
-    std::vector<std::thread> students;
-    for (int i = 0; i < 40; ++i)
-        students.emplace_back([&, i] {
-            TRawClient student(port, 0, Net127(0, 0, 10 + i));
-            while (!stop && student.Send(draw)) {
-                const QByteArray answer = student.ReadAnswer();
-                if (answer.isEmpty())
-                    break;
-                ++drawn;
-                refused += answer.startsWith("HTTP/1.1 429");
-            }
-        });
-    const TCadence cadence;
-    int through = 0;
-    for (int command = 0; command < 15; ++command) {
-        const QByteArray body = SignedJsonFrom(Phone, device, token, "title", std::to_string(command));
-        // More nonces drawn meanwhile than the whole pool holds.
-        const qint64 before = drawn;
-        EXPECT_TRUE(WaitFor([&] { return drawn - before > 1100; }, 20'000));
-        const QByteArray answer = Raw(CommandPost(body), Phone);
-        through += answer.startsWith("HTTP/1.1 200");
-        // Nothing in a refusal tells the page to forget its token.
-        EXPECT_FALSE(answer.contains("unknown")) << answer.toStdString();
+    // 40 addresses drawing nonces as fast as the server answers: of the
+    // phone's own network, which its limit cuts; and of 40 networks, which
+    // fill the pool (smaller here, so that a flood soon passes it).
+    const struct {
+        const char* name;
+        quint32 (*student)(int);
+    } floods[] = {
+        {"one /24", [](int i) { return Net127(0, 0, 10 + i); }},
+        {"40 networks", [](int i) { return Net127(0, 10 + i, 1); }},
+    };
+    for (const auto& flood : floods) {
+        TConnectionLimits limits;
+        // The phone's commands come faster than a person sends them.
+        limits.maxCommandsPerSecond = 100;
+        limits.nonces.inAll = 256;
+        limits.nonces.keptForPaired = 32;
+        const int pool = limits.nonces.inAll;
+        commands.calls.clear();
+        server.reset();
+        Start(limits);
+        server->OpenPairing();
+        const auto [device, token] = PairPhone(Phone);
+        const quint16 port = server->Port();
+        const QByteArray draw = NonceGet();
+        std::atomic<bool> stop{false};
+        std::atomic<qint64> drawn{0};
+        std::atomic<qint64> given{0};
+        std::vector<std::thread> students;
+        for (int i = 0; i < 40; ++i)
+            students.emplace_back([&, i] {
+                TRawClient student(port, 0, flood.student(i));
+                while (!stop && student.Send(draw)) {
+                    const QByteArray answer = student.ReadAnswer();
+                    if (answer.isEmpty())
+                        break;
+                    ++drawn;
+                    given += answer.startsWith("HTTP/1.1 200");
+                }
+            });
+        const TCadence cadence;
+        int through = 0;
+        for (int command = 0; command < 10; ++command) {
+            const QByteArray body = SignedJsonFrom(Phone, device, token, "title", std::to_string(command));
+            // Meanwhile more nonces are given than the pool holds, or the
+            // flood gets none any more.
+            const qint64 drawnBefore = drawn;
+            const qint64 givenBefore = given;
+            qint64 seen = given;
+            QElapsedTimer still;
+            still.start();
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    if (given != seen) {
+                        seen = given;
+                        still.restart();
+                    }
+                    return given - givenBefore > pool || (drawn - drawnBefore > pool && still.hasExpired(300));
+                },
+                20'000))
+                << flood.name;
+            const QByteArray answer = Raw(CommandPost(body), Phone);
+            through += answer.startsWith("HTTP/1.1 200");
+            // Nothing in a refusal tells the page to forget its token.
+            EXPECT_FALSE(answer.contains("unknown")) << flood.name << ": " << answer.toStdString();
+        }
+        stop = true;
+        for (std::thread& student : students)
+            student.join();
+        EXPECT_EQ(through, 10) << flood.name;
+        EXPECT_EQ(commands.calls.size(), 10u) << flood.name;
+        EXPECT_LT(given, drawn) << flood.name << ": the students drew what they liked";
+        EXPECT_LT(cadence.WorstGap(), TCadence::Period + TCadence::Slack) << flood.name;
     }
-    stop = true;
-    for (std::thread& student : students)
-        student.join();
-    EXPECT_EQ(through, 15);
-    EXPECT_EQ(commands.calls.size(), 15u);
-    EXPECT_GT(refused, 0) << "the students drew what they liked";
-    EXPECT_LT(cadence.WorstGap(), TCadence::Period + TCadence::Slack);
 }
 
 TEST_F(ClassroomNonces, ANonceLastsItsLifetimeAndAFloodDropsOnlyItsOwn)
