@@ -428,42 +428,43 @@ TEST_F(ClassroomScreens, PipelinedRequestsNeverReadHoldLittleMemory)
     Start();
     const quint16 port = server->Port();
     const QByteArray request = "GET /hmac-sha256.js HTTP/1.1\r\n" + HostField() + "\r\n";
-    const QByteArray burst = request.repeated(64 * 1024 / request.size());
+    // As many as a connection's answers may wait unread, each of a few KiB.
+    const qsizetype answer = Raw(request).size();
+    const QByteArray burst = request.repeated(TConnectionLimits().maxUnsentBytes / answer - 2);
     // What any first clients cost (threads, buffers) is not the flood's.
-    Raw(request);
     const qint64 before = ResidentBytes();
     const TCadence cadence;
-    // 75 addresses × 8 connections, each sending requests until the server
-    // stops taking them, and reading nothing; on a thread of their own, so
-    // that this one is the window's.
-    std::atomic<bool> done{false};
-    qint64 sent = 0;
+    // 75 addresses × 8 connections, each pipelining those requests once
+    // and reading nothing; on a thread of their own, so that this one is
+    // the window's.
+    std::atomic<bool> sent{false};
     std::vector<std::unique_ptr<TRawClient>> flood;
     std::thread students([&] {
         for (int address = 0; address < 75; ++address)
-            for (int connection = 0; connection < 8; ++connection)
+            for (int connection = 0; connection < 8; ++connection) {
                 flood.push_back(std::make_unique<TRawClient>(port, 4096, Net127(0, 4, 1 + address)));
-        // Rounds until the server takes no more from any of them.
-        for (qint64 round = 1; round > 0; sent += round) {
-            round = 0;
-            for (const auto& client : flood)
-                round += client->SendWithoutWaiting(burst);
-            std::this_thread::sleep_for(50ms);
-        }
-        done = true;
+                flood.back()->Send(burst);
+            }
+        sent = true;
     });
-    qint64 largest = before;
+    EXPECT_TRUE(WaitFor([&] { return sent.load(); }, 60'000));
+    students.join();
+    // Until the server has taken what it will: its memory still a second.
+    qint64 largest = ResidentBytes();
+    QElapsedTimer still;
+    still.start();
     EXPECT_TRUE(WaitFor(
         [&] {
-            largest = std::max(largest, ResidentBytes());
-            return done.load();
+            if (ResidentBytes() > largest) {
+                largest = ResidentBytes();
+                still.restart();
+            }
+            return still.hasExpired(1000);
         },
-        60'000));
-    students.join();
-    largest = std::max(largest, ResidentBytes());
-    flood.clear();
-    EXPECT_LT(largest - before, 40 * 1024 * 1024) << "sent " << sent;
+        30'000));
+    EXPECT_LT(largest - before, 32 * 1024 * 1024) << "grew by " << (largest - before) / 1024 << " KiB";
     EXPECT_LT(cadence.WorstGap(), TCadence::Period + TCadence::Slack);
+    flood.clear();
     // The house empties, and serves again.
     EXPECT_TRUE(WaitFor([&] { return Raw(request).startsWith("HTTP/1.1 200"); }));
 }

@@ -95,15 +95,6 @@ bool TRawClient::Send(const QByteArray& bytes)
            send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
 }
 
-qint64 TRawClient::SendWithoutWaiting(const QByteArray& bytes)
-{
-    if (!connected_)
-        return 0;
-    const ssize_t went =
-        send(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-    return went > 0 ? went : 0;
-}
-
 qint64 TRawClient::SendRepeated(const QByteArray& chunk, qint64 total)
 {
     qint64 sent = 0;

@@ -20,8 +20,6 @@ public:
 
     bool Connected() const { return connected_; }
     bool Send(const QByteArray& bytes);
-    // What of the bytes the connection takes now, without waiting.
-    qint64 SendWithoutWaiting(const QByteArray& bytes);
     // Sends chunk after chunk up to total bytes; how many went before the
     // server stopped taking them.
     qint64 SendRepeated(const QByteArray& chunk, qint64 total);
