@@ -356,6 +356,23 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     }
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(page[2].at - page[0].at).count(), 2000, 300);
 
+    // A nonce that fails (spoilt here once, as a flood's refusal would
+    // fail it) is fetched afresh: the page keeps its token and the command
+    // goes through.
+    const QString device = QStringLiteral("localStorage.getItem('kelvo-device')");
+    chromium.Evaluate(
+        control, QStringLiteral("(() => { const real = window.fetch; let spoil = true;"
+                                " window.fetch = (url, options) => {"
+                                "  if (!spoil || url !== '/nonce') return real(url, options);"
+                                "  spoil = false;"
+                                "  return real(url, options).then((r) => r.json())"
+                                "   .then(({ nonce }) => new Response(JSON.stringify({ nonce: nonce + '0' })));"
+                                " };"
+                                " const form = document.getElementById('titleForm');"
+                                " form.elements.text.value = 'Kept'; form.requestSubmit(); })()"));
+    EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Kept"); }, 10s));
+    EXPECT_EQ(chromium.Evaluate(control, device).toString(), kept);
+
     // The timer goes and comes back: the page finds it again by itself.
     timer.reset();
     timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\ntime=60\r\n"), false, remote,
@@ -363,6 +380,16 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
     EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Again"); }, 10s));
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
+    // Its token died with the timer: told the device is unknown, the page
+    // forgets it and goes back to the viewer, to pair again.
+    chromium.Evaluate(control, QStringLiteral("document.getElementById('start').click()"));
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return chromium.Evaluate(control, QStringLiteral("location.pathname")).toString() ==
+                       QStringLiteral("/") &&
+                   chromium.Evaluate(control, device).isNull();
+        },
+        10s));
     // Its control address for scripts is the same as before, the key after
     // "#"; the page signs with it just the same.
     EXPECT_EQ(KeptKey(configHome), key);
