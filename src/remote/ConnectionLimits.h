@@ -24,16 +24,18 @@ struct TConnectionLimits {
     // A school's screens following one exam count, each classroom's from an
     // address of its own; well under the 1024 files a process may open.
     int maxConnections = 600;
-    // A phone's tab needs a few; a laptop needs no more.
+    // For each group: a phone's tab needs a few; a laptop needs no more.
     int maxPerAddress = 8;
-    // Near a full house only addresses with no connection yet get in, so a
-    // new phone still finds room while one machine holds all it may.
+    // Near a full house only groups with no connection yet get in, so a
+    // new phone still finds room while one machine holds all it may; in a
+    // full one, such a group takes the place of the oldest unpaired viewer
+    // of the group that holds most.
     int keptForNewcomers = 8;
     // Paired devices find this many more, however full the rest is.
     int keptForPaired = 8;
     qint64 maxHeadBytes = qint64{8} * 1024;
     qint64 maxBodyBytes = qint64{4} * 1024;
-    // Commands an address may send to the window each second.
+    // Commands a group may send to the window each second.
     int maxCommandsPerSecond = 10;
     // Nonces a group may draw each second, and a /24 (IPv4) or /64 (IPv6)
     // together, unless paired; a phone draws one per command.
@@ -50,7 +52,8 @@ struct TConnectionLimits {
     int maxPromptsPerPrefix = 3;
     // After a refusal the window shows no prompt for this long.
     std::chrono::milliseconds quietAfterRefusal{3'000};
-    // Answers and pushes waiting for a client that does not read.
+    // Pushes waiting for a viewer that does not read (a connection's next
+    // request is read only once its answer went out).
     qint64 maxUnsentBytes = qint64{256} * 1024;
     // The same for all clients together: a crowd that does not read takes
     // no more memory than this.
