@@ -423,6 +423,40 @@ TEST_F(ClassroomScreens, AViewerThatStopsReadingLosesItsPlaceOnceItsPushesStall)
     EXPECT_LT(cadence.WorstGap(), TCadence::Period + TCadence::Slack);
 }
 
+TEST_F(ClassroomScreens, ViewersThatDoNotReadHoldNoMoreThanTheServersCapTogether)
+{
+    TConnectionLimits limits;
+    // Each alone stays under its own limit; together they pass the server's.
+    limits.maxUnsentInAll = qint64{256} * 1024;
+    // A silent viewer's address gets in again only once it is dropped.
+    limits.maxPerAddress = 1;
+    Start(limits);
+    std::vector<std::unique_ptr<TRawClient>> silent;
+    for (int i = 0; i < 8; ++i) {
+        silent.push_back(std::make_unique<TRawClient>(server->Port(), 4096, Net127(0, 5, 1 + i)));
+        ASSERT_TRUE(silent.back()->Send(LiveRequest(server->Port())));
+        ASSERT_TRUE(silent.back()->ReadHead().startsWith("HTTP/1.1 200"));
+    }
+    const auto reading = Viewer(QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(reading);
+    // 8 × ~100 KiB of pushes, well under each one's 256 KiB.
+    const std::string title(4000, 't');
+    for (int i = 0; i < 25; ++i)
+        server->Publish({title, std::to_string(i), "c"});
+    // Dropped until what the rest hold fits the server's cap: three at most.
+    const auto held = [&] {
+        int count = 0;
+        for (int i = 0; i < 8; ++i)
+            count += Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n", Loopback(Net127(0, 5, 1 + i)))
+                         .startsWith("HTTP/1.1 503");
+        return count;
+    };
+    int stillHeld = 0;
+    EXPECT_TRUE(WaitFor([&] { return (stillHeld = held()) <= 3; })) << stillHeld << " silent viewers still held";
+    // The one that reads is served on.
+    EXPECT_TRUE(WaitFor([&] { return reading->events.size() >= 26; }));
+}
+
 TEST_F(ClassroomScreens, PipelinedRequestsNeverReadHoldLittleMemory)
 {
     Start();
