@@ -285,6 +285,13 @@ TEST_F(RemoteWindow, TheDialogsButtonOpensPairing)
     TPhone phone(link.Port());
     phone.Answer(phone.Send("POST", QStringLiteral("/pair")));
     EXPECT_EQ(phone.status, 403);
+    // Enter, meant to close the dialog, opens nothing.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    link.ShowAddresses();
+    EXPECT_FALSE(Find<QLabel>("pairingOpen")->isVisible());
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("openPairing")), Qt::LeftButton);
