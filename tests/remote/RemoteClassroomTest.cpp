@@ -459,6 +459,9 @@ TEST_F(ClassroomScreens, ViewersThatDoNotReadHoldNoMoreThanTheServersCapTogether
 
 TEST_F(ClassroomScreens, PipelinedRequestsNeverReadHoldLittleMemory)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps what is freed in quarantine: the memory says nothing of the server's";
+#endif
     Start();
     const quint16 port = server->Port();
     const QByteArray request = "GET /hmac-sha256.js HTTP/1.1\r\n" + HostField() + "\r\n";
