@@ -39,6 +39,8 @@ test_packages=(
   chromium qt6-websockets-dev
   # reading the remote address back from its QR code
   zbar-tools
+  # IPv6 prefixes routed to loopback in a network namespace of a test's own
+  iproute2
   # a sound server whose outputs come and go
   pulseaudio pulseaudio-utils
   # building and checking the Debian package

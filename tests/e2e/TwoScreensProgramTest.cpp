@@ -128,9 +128,9 @@ TEST_F(ProgramOnTwoScreens, TheScreenChosenFromTheMenuIsRememberedForTheNextStar
     StartTimer(config);
     ASSERT_TRUE(PollUntil([this] { return Frame() == LaptopArea; }, 5s)) << Describe(Frame());
     timer->RightClick();
-    // From the top, Up wraps to 退出程序, then the two remote items, then
+    // From the top, Up wraps to 退出程序, then the three remote items, then
     // 显示在; its second screen.
-    timer->KeysToFocused("Up Up Up Up Right Down Return");
+    timer->KeysToFocused("Up Up Up Up Up Right Down Return");
     ExpectSettledOn([this] { return Frame(); }, ProjectorArea, "two-screens-chosen");
     EXPECT_EQ(timer->ConfigBytes(), config + "[screen]\r\nname=DUMMY1\r\n");
     ExpectEndedOnEsc();

@@ -360,7 +360,7 @@ TEST_F(OnAChineseWindows, ItsMenuShowsTheRemoteDialogWhoseQrCodesReadAsTheViewer
 
     // "手机遥控与多屏显示…", above "撤销所有遥控设备" and "退出程序", the last.
     timer->RightClick();
-    timer->KeysToFocused("Up Up Up Return");
+    timer->KeysToFocused("Up Up Up Up Return");
     const std::string dialog = WaitForDialog();
     ASSERT_FALSE(dialog.empty()) << "no remote dialog";
     EXPECT_EQ(WindowName(desktop->Name(), dialog), "手机遥控与多屏显示");
