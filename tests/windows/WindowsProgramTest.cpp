@@ -358,7 +358,7 @@ TEST_F(OnAChineseWindows, ItsMenuShowsTheRemoteDialogWhoseQrCodesReadAsTheViewer
     ASSERT_FALSE(expected.empty()) << "this machine has no network address";
     Start("[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
 
-    // "手机遥控与多屏显示…", above "撤销所有遥控设备" and "退出程序", the last.
+    // "手机遥控与多屏显示…", above the two other remote items and "退出程序", the last.
     timer->RightClick();
     timer->KeysToFocused("Up Up Up Up Return");
     const std::string dialog = WaitForDialog();
