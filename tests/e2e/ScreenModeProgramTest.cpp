@@ -8,6 +8,7 @@
 
 #include "Desktop.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "XWindows.h"
@@ -46,8 +47,7 @@ protected:
         ProgramScreenMode::SetUp();
         if (IsSkipped())
             return;
-        if (const std::string missing = TWindowManager::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(TWindowManager::MissingPrerequisite());
         windowManager = std::make_unique<TWindowManager>(server->Name());
         StartTimer();
     }
