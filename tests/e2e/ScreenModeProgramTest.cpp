@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         ProgramScreenMode::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         KELVO_SKIP_IF_MISSING(TWindowManager::MissingPrerequisite());
         windowManager = std::make_unique<TWindowManager>(server->Name());
