@@ -25,6 +25,7 @@
 #include "HeadlessChromium.h"
 #include "LiveViewer.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "RemoteView.h"
 #include "TimerProcess.h"
@@ -218,8 +219,7 @@ void OpenPairing(TTimerProcess& timer)
 
 TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     NeedApplication();
     TXvfb server(1024, 768);
     const TTempFolder configHome;
@@ -248,8 +248,7 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
 
 TEST(RemoteProgram, APortInUseIsOneLineAndTheTimerRunsOn)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     NeedApplication();
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
@@ -276,9 +275,7 @@ TEST(RemoteProgram, APortInUseIsOneLineAndTheTimerRunsOn)
 
 TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite();
-        !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite());
     NeedApplication();
     TXvfb server(1024, 768);
     const quint16 port = FreePort();
@@ -420,8 +417,7 @@ qint64 ResidentBytes(pid_t pid)
 
 TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     NeedApplication();
     TXvfb server(1024, 768);
     const quint16 port = FreePort();
@@ -495,10 +491,8 @@ class RemoteFromTheDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
-        if (!OnPath("zbarimg"))
-            GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+        KELVO_SKIP_IF_MISSING(TDesktop::MissingPrerequisite());
+        KELVO_SKIP_IF_MISSING(MissingProgram("zbarimg", "zbar-tools"));
         NeedApplication();
         desktop.emplace(1024, 768);
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "WaylandSession.h"
 #include "WaylandTimer.h"
@@ -105,8 +106,7 @@ class WaylandProgram : public testing::TestWithParam<TCompositor> {};
 
 TEST_P(WaylandProgram, ShowsTheWholeWindowInEachPlacementAndEndsOnEsc)
 {
-    if (const std::string missing = MissingPrerequisite(GetParam()); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(MissingPrerequisite(GetParam()));
     const std::unique_ptr<TWaylandSession> session = StartWaylandSession(GetParam());
     std::cout << CompositorName(GetParam()) << " showed its output " << session->StartTime().count()
               << " ms after its start\n";

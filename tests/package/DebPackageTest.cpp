@@ -9,6 +9,7 @@
 
 #include "Files.h"
 #include "PackageTree.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "texts/AppTexts.h"
 
@@ -21,8 +22,7 @@ class DebPackage : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = PackageTree::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(PackageTree::MissingPrerequisite());
         ASSERT_TRUE(fs::is_directory(PackageTree::Root())) << "no unpacked package: package.BuildDeb did not run";
     }
 };
