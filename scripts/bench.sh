@@ -5,7 +5,9 @@
 #   2. tick accuracy of the real window against Qt's precise timer and the
 #      machine's floor, and a count with a 3 s stall before and after,
 #   3. CPU, memory and first frame of the real program against a bare Qt
-#      baseline under Xvfb at 1920x1080 and 1024x768.
+#      baseline under Xvfb at 1920x1080 and 1024x768,
+#   4. the window moved between a laptop's screen and a projector: the time
+#      until it covers the other screen, and its CPU in the 3 s after.
 # What each prints is also kept in build-bench/bench-results/; the last
 # line is the summary.
 #   scripts/bench.sh [tick seconds] [count seconds] [rounds]    (120 60 2)
@@ -25,7 +27,8 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON -DKELVO_FIRST_FRAME_STAMP=ON "${launcher[@]}"
-cmake --build "$build" -j2 --target kelvo-timer kelvo-baseline kelvo_tick_bench kelvo_audio_bench kelvo_resource_bench
+cmake --build "$build" -j2 --target kelvo-timer kelvo-baseline kelvo_tick_bench kelvo_audio_bench kelvo_resource_bench \
+  kelvo_placement_bench
 
 results=$PWD/$build/bench-results
 mkdir -p "$results"
@@ -57,9 +60,16 @@ run tick sh -c "./kelvo_tick_bench $tick_seconds 2>/dev/null"
 # program on each X server starts one for those after it, and pays for it.
 run resources bash -c "set -o pipefail
   dbus-run-session -- ./kelvo_resource_bench $count_seconds $rounds 2>&1 | grep -v 'fd limit'"
+# The window moved to a projector: needs root, for the dummy Xorg.
+if [ "$(id -u)" -eq 0 ]; then
+  run placement ./kelvo_placement_bench
+else
+  echo "placement: skipped (the dummy Xorg needs root)" | tee "$results/placement.txt"
+fi
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results/machine.txt"
 
 tick=$(grep '^tick: ' "$results/tick.txt" | cut -d' ' -f2-4 || true)
 resources=$(grep '^resources: ' "$results/resources.txt" | cut -d' ' -f2- || true)
-echo "bench: tick $tick $resources" | tee "$results/summary.txt"
+placement=$(grep '^placement: ' "$results/placement.txt" | cut -d' ' -f2- || true)
+echo "bench: tick $tick $resources placement $placement" | tee "$results/summary.txt"
 exit "$failed"

@@ -6,7 +6,9 @@
 #                          the benchmarks need (scripts/test.sh); the default
 #   install-deps.sh windows what the Windows program's build needs
 #                          (scripts/windows.sh): the cross compilers, the host
-#                          Qt tools, CryptoJS, Wine and NSIS
+#                          Qt tools, CryptoJS, Wine and NSIS, and 32-bit
+#                          Wine beside the 64-bit one, which the installer
+#                          (a 32-bit program) needs to run in its tests
 set -euo pipefail
 
 run_packages=(
@@ -57,6 +59,8 @@ windows_packages=(
   # the remote pages' HMAC script, taken from the host into the program
   libjs-cryptojs
   wine wine64 locales nsis
+  # Debian's multiarch 32-bit Wine: the installer NSIS makes is a 32-bit program
+  wine32:i386
 )
 
 case "${1:-test}" in
@@ -83,10 +87,22 @@ fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps: missing packages; run this first:" >&2
+  case " ${missing[*]}" in *:i386*) echo "sudo dpkg --add-architecture i386" >&2 ;; esac
   echo "sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture needs that architecture known to dpkg.
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*)
+      arch=${p##*:}
+      if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        dpkg --add-architecture "$arch"
+      fi
+      ;;
+  esac
+done
 apt-get update
 apt-get install -y --no-install-recommends "${missing[@]}"

@@ -75,10 +75,10 @@ echo "windows: $(du -h "$build/$name-setup.exe" | cut -f1) $build/$name-setup.ex
 
 if $run_tests; then
   bash scripts/install-deps.sh test
-  cmake -S . -B build -DKELVO_WINDOWS_PACKAGE="$stage"
+  cmake -S . -B build -DKELVO_WINDOWS_PACKAGE="$stage" -DKELVO_WINDOWS_SETUP="$build/$name-setup.exe"
   cmake --build build -j2 --target windows_program_tests
   rm -f build/tests/e2e/screenshots/windows-*.png
-  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector)[.]" --output-on-failure
+  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector|InstalledPerUser)[.]" --output-on-failure
   # What a teacher sees of it, for docs/gallery/windows/.
   mkdir -p docs/gallery/windows
   for shot in build/tests/e2e/screenshots/windows-*.png; do

@@ -1,16 +1,14 @@
 #include <algorithm>
-#include <cmath>
 
 #include "display/X11Display.h"
 #include "display/XErrorTrap.h"
-#include "display/XPrimaryOutput.h"
+#include "display/XLayout.h"
+#include "display/XSelectedOutput.h"
 
 namespace {
 
 constexpr int RandrMajor = 1;
 constexpr int RandrMinor = 2;
-// Used for the screen's physical size when the server reports none.
-constexpr double MillimetresPerPixelAt96Dpi = 25.4 / 96;
 
 bool HasRandr12(Display* display)
 {
@@ -24,33 +22,35 @@ bool HasRandr12(Display* display)
 
 class TX11Display final : public TDisplay {
 public:
-    explicit TX11Display(Display* display)
-        : display_(display), root_(DefaultRootWindow(display)), screen_(DefaultScreen(display))
-    {
-    }
+    explicit TX11Display(Display* display) : display_(display), root_(DefaultRootWindow(display)) {}
     ~TX11Display() override { XCloseDisplay(display_); }
     TX11Display(const TX11Display&) = delete;
     TX11Display& operator=(const TX11Display&) = delete;
 
+    void SelectScreen(const std::string& name) override { screenName_ = name; }
     bool QueryMode(int modeNumber, TDevMode& mode) override;
     std::int32_t ApplyMode(const TDevMode& mode, std::uint32_t flags) override;
     TScreenCaps CurrentCaps() override;
     std::uint32_t ScreenWidth() override { return CurrentCaps().width; }
+    std::string SaveLayout() override;
+    bool RestoreLayout(const std::string& layout) override;
 
 private:
-    bool Switch(TXPrimaryOutput& output, const TModeLine& mode);
-    TXScreenSize RootSize() const;
-    void Resize(const TXScreenSize& size);
+    std::unique_ptr<TXSelectedOutput> ReadOutput() const
+    {
+        return TXSelectedOutput::Read(display_, root_, screenName_);
+    }
+    bool Switch(const TXSelectedOutput& output, const TModeLine& mode);
 
     Display* display_;
     Window root_;
-    int screen_;
+    std::string screenName_;
 };
 
 bool TX11Display::QueryMode(int modeNumber, TDevMode& mode)
 {
     TXErrorTrap trap(display_);
-    const auto output = TXPrimaryOutput::Read(display_, root_);
+    const auto output = ReadOutput();
     if (!output)
         return false;
     TModeLine line;
@@ -68,7 +68,7 @@ bool TX11Display::QueryMode(int modeNumber, TDevMode& mode)
 std::int32_t TX11Display::ApplyMode(const TDevMode& mode, std::uint32_t /*flags*/)
 {
     TXErrorTrap trap(display_);
-    const auto output = TXPrimaryOutput::Read(display_, root_);
+    const auto output = ReadOutput();
     if (!output)
         return ChangeResults::Failed;
     const auto target = PickMode(output->Modes(), output->Current(), mode);
@@ -83,65 +83,65 @@ std::int32_t TX11Display::ApplyMode(const TDevMode& mode, std::uint32_t /*flags*
 TScreenCaps TX11Display::CurrentCaps()
 {
     TXErrorTrap trap(display_);
-    const auto output = TXPrimaryOutput::Read(display_, root_);
+    const auto output = ReadOutput();
     if (!output)
         return {};
     const TModeLine& current = output->Current();
     return {current.width, current.height, current.refresh};
 }
 
-// Like the xrandr tool: the screen grows before the CRTC takes a larger
-// mode and shrinks after it took a smaller one, all under one server grab
-// so no other client sees the state in between.
-bool TX11Display::Switch(TXPrimaryOutput& output, const TModeLine& mode)
+std::string TX11Display::SaveLayout()
 {
-    const TXScreenSize target = output.ScreenSizeWith(mode);
-    int minWidth = 0;
-    int minHeight = 0;
-    int maxWidth = 0;
-    int maxHeight = 0;
-    XRRGetScreenSizeRange(display_, root_, &minWidth, &minHeight, &maxWidth, &maxHeight);
-    if (target.width > maxWidth || target.height > maxHeight)
+    TXErrorTrap trap(display_);
+    const TXResources resources(XRRGetScreenResourcesCurrent(display_, root_));
+    if (!resources)
+        return {};
+    const TXLayout layout = ReadLayout(display_, root_, resources.get());
+    return layout.crtcs.empty() || trap.Caught() ? std::string() : LayoutText(layout);
+}
+
+bool TX11Display::RestoreLayout(const std::string& text)
+{
+    const auto layout = ParseLayout(text);
+    if (!layout)
         return false;
-    const TXScreenSize wanted{std::max(target.width, minWidth), std::max(target.height, minHeight)};
-
-    const TXScreenSize before = RootSize();
-    const TXScreenSize grown{std::max(before.width, wanted.width), std::max(before.height, wanted.height)};
-    XGrabServer(display_);
-    if (grown != before)
-        Resize(grown);
-    const bool shown = output.Show(mode);
-    const TXScreenSize after = shown ? wanted : before;
-    if (after != grown)
-        Resize(after);
-    XUngrabServer(display_);
-    XSync(display_, False);
-    return shown;
+    TXErrorTrap trap(display_);
+    const TXResources resources(XRRGetScreenResourcesCurrent(display_, root_));
+    if (!resources)
+        return false;
+    const bool restored = ApplyLayout(display_, root_, resources.get(), *layout);
+    return restored && !trap.Caught();
 }
 
-TXScreenSize TX11Display::RootSize() const
+// The output's CRTC takes the mode where it is; the others keep their modes
+// and follow its new edges, and the screen fits them all.
+bool TX11Display::Switch(const TXSelectedOutput& output, const TModeLine& mode)
 {
-    Window root = None;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    XGetGeometry(display_, root_, &root, &x, &y, &width, &height, &border, &depth);
-    return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-// Keeps the screen's pixel density, as xrandr does.
-void TX11Display::Resize(const TXScreenSize& size)
-{
-    const int pixels = DisplayWidth(display_, screen_);
-    const int millimetres = DisplayWidthMM(display_, screen_);
-    const double perPixel =
-        pixels > 0 && millimetres > 0 ? static_cast<double>(millimetres) / pixels : MillimetresPerPixelAt96Dpi;
-    XRRSetScreenSize(display_, root_, size.width, size.height,
-                     static_cast<int>(std::lround(size.width * perPixel)),
-                     static_cast<int>(std::lround(size.height * perPixel)));
+    XRRScreenResources* resources = output.Resources();
+    TXLayout layout = ReadLayout(display_, root_, resources);
+    const auto changed = std::find_if(layout.crtcs.begin(), layout.crtcs.end(),
+                                      [&output](const TXCrtcPlace& crtc) { return crtc.crtc == output.Crtc(); });
+    if (changed == layout.crtcs.end())
+        return false;
+    std::vector<TScreenPlace> places;
+    for (const TXCrtcPlace& crtc : layout.crtcs) {
+        const auto place = PlaceOf(resources, crtc);
+        if (!place)
+            return false;
+        places.push_back(*place);
+    }
+    changed->mode = mode.id;
+    const auto index = static_cast<std::size_t>(changed - layout.crtcs.begin());
+    const auto turned = PlaceOf(resources, *changed);
+    if (!turned)
+        return false;
+    places = FollowResize(places, index, turned->width, turned->height);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        layout.crtcs[i].x = places[i].x;
+        layout.crtcs[i].y = places[i].y;
+    }
+    layout.screen = {};
+    return ApplyLayout(display_, root_, resources, layout);
 }
 
 } // namespace

@@ -24,13 +24,16 @@ constexpr auto GuardianExitPoll = std::chrono::milliseconds(10);
 
 // Starts the guardian in a session of its own with `watched` as its
 // standard input; returns its pid, or 0 when it cannot be started.
-pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& saved)
+pid_t SpawnGuardian(const std::string& path, int watched, const TScreenCaps& saved, const std::string& layout)
 {
     std::string width = std::to_string(saved.width);
     std::string height = std::to_string(saved.height);
     std::string refresh = std::to_string(saved.refresh);
     std::string program = path;
-    char* argv[] = {program.data(), width.data(), height.data(), refresh.data(), nullptr};
+    std::string layoutWord = layout;
+    char* argv[] = {
+        program.data(), width.data(), height.data(), refresh.data(), layout.empty() ? nullptr : layoutWord.data(),
+        nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -66,7 +69,7 @@ public:
     TGuardianLink(const TGuardianLink&) = delete;
     TGuardianLink& operator=(const TGuardianLink&) = delete;
 
-    void Arm(const TScreenCaps& saved) override
+    void Arm(const TScreenCaps& saved, const std::string& layout) override
     {
         if (link_ >= 0)
             return;
@@ -75,7 +78,7 @@ public:
             ReportFailure(path_.empty() ? "its path is unknown" : std::strerror(errno));
             return;
         }
-        guardian_ = SpawnGuardian(path_, ends[1], saved);
+        guardian_ = SpawnGuardian(path_, ends[1], saved, layout);
         const int spawnError = errno;
         close(ends[1]);
         if (guardian_ > 0) {

@@ -11,10 +11,11 @@ namespace {
 // must not hold the program's exit.
 constexpr DWORD GuardianExitWaitMs = 2000;
 
-std::string CommandLine(const std::string& path, const TScreenCaps& saved)
+// The layout has no spaces and no quotes, so it is one argument as it is.
+std::string CommandLine(const std::string& path, const TScreenCaps& saved, const std::string& layout)
 {
     return "\"" + path + "\" " + std::to_string(saved.width) + " " + std::to_string(saved.height) + " " +
-           std::to_string(saved.refresh);
+           std::to_string(saved.refresh) + (layout.empty() ? "" : " " + layout);
 }
 
 // Hands the child the one handle in `inherited` and none of the others this
@@ -50,7 +51,7 @@ private:
 
 // Starts the guardian, without a console window, with `watched` as its
 // standard input; returns its process handle, or null.
-HANDLE SpawnGuardian(const std::string& path, HANDLE watched, const TScreenCaps& saved)
+HANDLE SpawnGuardian(const std::string& path, HANDLE watched, const TScreenCaps& saved, const std::string& layout)
 {
     const TInheritOnly inherit(watched);
     if (!inherit.List())
@@ -60,7 +61,7 @@ HANDLE SpawnGuardian(const std::string& path, HANDLE watched, const TScreenCaps&
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.StartupInfo.hStdInput = watched;
     startup.lpAttributeList = inherit.List();
-    std::string command = CommandLine(path, saved);
+    std::string command = CommandLine(path, saved, layout);
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(path.c_str(), command.data(), nullptr, nullptr, TRUE,
                         CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo,
@@ -80,7 +81,7 @@ public:
     TGuardianLink(const TGuardianLink&) = delete;
     TGuardianLink& operator=(const TGuardianLink&) = delete;
 
-    void Arm(const TScreenCaps& saved) override
+    void Arm(const TScreenCaps& saved, const std::string& layout) override
     {
         if (link_)
             return;
@@ -97,7 +98,7 @@ public:
             ReportFailure(GetLastError());
             return;
         }
-        guardian_ = SpawnGuardian(path_, readEnd, saved);
+        guardian_ = SpawnGuardian(path_, readEnd, saved, layout);
         const DWORD spawnError = GetLastError();
         CloseHandle(readEnd);
         if (guardian_) {

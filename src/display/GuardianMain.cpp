@@ -1,13 +1,15 @@
-// kelvo-timer-guardian WIDTH HEIGHT REFRESH
+// kelvo-timer-guardian WIDTH HEIGHT REFRESH [LAYOUT]
 //
 // Started by the timer after it switched the screen. Waits on standard
 // input: one byte means the timer ended normally and restored the screen
-// itself; the end of input without a byte means it died, so the mode given
-// on the command line is put back.
+// itself; the end of input without a byte means it died, so what the
+// command line gives is put back: the whole desktop's LAYOUT as the display
+// backend saved it, or, without one, the mode on the primary screen.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "display/DisplayLoader.h"
 #include "display/GuardianWatch.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr int ArgumentCount = 4;
+constexpr int ModeArgumentCount = 4;
+constexpr int LayoutArgumentCount = 5;
 constexpr int UsageError = 2;
 constexpr int NoDisplay = 1;
 
@@ -35,7 +38,7 @@ int main(int argc, char** argv)
 {
     OutliveTheTimersConsole();
 
-    if (argc != ArgumentCount)
+    if (argc != ModeArgumentCount && argc != LayoutArgumentCount)
         return UsageError;
     const auto width = Number(argv[1]);
     const auto height = Number(argv[2]);
@@ -52,6 +55,7 @@ int main(int argc, char** argv)
     if (!display)
         return NoDisplay;
     TDevMode record;
-    RestoreMode(*display, record, {*width, *height, *refresh});
+    const std::string layout = argc == LayoutArgumentCount ? argv[4] : "";
+    RestoreFound(*display, record, {*width, *height, *refresh}, layout);
     return EXIT_SUCCESS;
 }

@@ -16,8 +16,15 @@ std::int32_t ApplyWholeMode(TDisplay& display, TDevMode& record, const TScreenCa
 
 } // namespace
 
-void RestoreMode(TDisplay& display, TDevMode& record, const TScreenCaps& mode)
+void RestoreFound(TDisplay& display, TDevMode& record, const TScreenCaps& mode, const std::string& layout)
 {
+    // The layout holds the mode too, each on its own screen: a screen
+    // unplugged since is left out, and the found mode is never put on
+    // another screen in its place.
+    if (!layout.empty()) {
+        display.RestoreLayout(layout);
+        return;
+    }
     if (!display.QueryMode(ModeNumbers::First, record))
         return;
     ApplyWholeMode(display, record, mode);
@@ -28,8 +35,14 @@ TScreenModeSwitcher::TScreenModeSwitcher(TDisplay& display, TRestoreGuard& guard
 {
 }
 
+void TScreenModeSwitcher::SetScreen(const std::string& name)
+{
+    display_.SelectScreen(name);
+}
+
 void TScreenModeSwitcher::SwitchAtStart()
 {
+    startSwitchTookPlace_ = false;
     if (display_.ScreenWidth() == StartWidth) {
         switchedAtStart_ = false;
         return;
@@ -38,11 +51,13 @@ void TScreenModeSwitcher::SwitchAtStart()
     if (!display_.QueryMode(ModeNumbers::First, startRecord_))
         return;
     saved_ = display_.CurrentCaps();
+    savedLayout_ = display_.SaveLayout();
     // Armed first: a kill right after the switch must still find a guard.
-    guard_.Arm(saved_);
+    guard_.Arm(saved_, savedLayout_);
     const auto result = ApplyWholeMode(display_, startRecord_, {StartWidth, StartHeight, saved_.refresh});
+    startSwitchTookPlace_ = result == ChangeResults::Successful;
     // A refused switch left the screen as it was: nothing to guard.
-    if (result != ChangeResults::Successful)
+    if (!startSwitchTookPlace_)
         guard_.Disarm();
 }
 
@@ -51,7 +66,7 @@ void TScreenModeSwitcher::RestoreAtExit()
     // Without a saved mode there is nothing sensible to go back to.
     if (!switchedAtStart_ || !HasSavedMode())
         return;
-    RestoreMode(display_, startRecord_, saved_);
+    RestoreFound(display_, startRecord_, saved_, savedLayout_);
     guard_.Disarm();
 }
 

@@ -4,5 +4,5 @@
 
 #include "display/Display.h"
 
-// The primary display through the Win32 display settings.
+// The desktop's monitors through the Win32 display settings.
 std::unique_ptr<TDisplay> OpenWin32Display();

@@ -14,6 +14,12 @@ inline constexpr const char* Title = "title";
 inline constexpr const char* Time = "time";
 }
 
+// The screen the count was last put on, by the platform's name for it.
+namespace ScreenKeys {
+inline constexpr const char* Section = "screen";
+inline constexpr const char* Name = "name";
+}
+
 // A write the system refused; the file is left as it was.
 class ESettingsWriteError : public std::runtime_error {
 public:

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/DesignScale.h"
+
 namespace {
 
 struct TSpan {
@@ -27,8 +29,9 @@ TSpan FollowAxis(TSpan origin, int originParent, bool keepStart, bool keepEnd, i
 
 void TAnchorLayout::Add(QWidget* control, QRect designed, unsigned anchors)
 {
-    control->setGeometry(designed);
-    entries_.push_back({control, designed, designedParent_, anchors});
+    const QRect origin = ScaledRect(designed, scale_);
+    control->setGeometry(origin);
+    entries_.push_back({control, designed, origin, ScaledSize(designedParent_, scale_), anchors});
 }
 
 void TAnchorLayout::Moved(QWidget* control, QSize parentSize)
@@ -45,6 +48,16 @@ void TAnchorLayout::Apply(QSize parentSize) const
 {
     for (const TEntry& entry : entries_)
         entry.control->setGeometry(Follow(entry.origin, entry.originParent, entry.anchors, parentSize));
+}
+
+void TAnchorLayout::SetScale(double scale, QSize parentSize)
+{
+    scale_ = scale;
+    for (TEntry& entry : entries_) {
+        entry.origin = ScaledRect(entry.designed, scale);
+        entry.originParent = ScaledSize(designedParent_, scale);
+    }
+    Apply(parentSize);
 }
 
 QRect TAnchorLayout::Follow(QRect origin, QSize originParent, unsigned anchors, QSize parent)

@@ -17,7 +17,9 @@ enum TAnchor : unsigned {
 };
 
 // Places controls on every resize of their parent by their anchors,
-// starting from where they were put last.
+// starting from where they were put last. The design can be drawn larger:
+// then the designed places and the designed parent are scaled alike, and
+// the anchors keep the scaled distances to the edges.
 class TAnchorLayout {
 public:
     explicit TAnchorLayout(QSize designedParentSize) : designedParent_(designedParentSize) {}
@@ -27,6 +29,9 @@ public:
     // A control moved by the program: its anchors count from the new place.
     void Moved(QWidget* control, QSize parentSize);
     void Apply(QSize parentSize) const;
+    // Lays every control out again from its designed place at this scale,
+    // forgetting where the program moved it.
+    void SetScale(double scale, QSize parentSize);
 
     // Where a control placed at `origin` in a parent of `originParent` goes
     // when the parent becomes `parent`.
@@ -35,10 +40,12 @@ public:
 private:
     struct TEntry {
         QWidget* control;
+        QRect designed;
         QRect origin;
         QSize originParent;
         unsigned anchors;
     };
     QSize designedParent_;
+    double scale_ = 1;
     std::vector<TEntry> entries_;
 };

@@ -11,12 +11,18 @@
 #include "countdown/DurationChoices.h"
 #include "texts/AppTexts.h"
 #include "ui/DesignFonts.h"
+#include "ui/DesignScale.h"
 #include "ui/WindowLook.h"
 
 namespace {
 
 constexpr int HeadingPixels = 14;
 const QColor HeadingBlue(0, 128, 255);
+
+QFont HeadingFont(double scale)
+{
+    return DesignFontPixels(DesignFamilies::Song, ScaledLength(HeadingPixels, scale), true);
+}
 
 template <typename T>
 T* Place(QWidget* parent, const char* name, QRect rect)
@@ -61,9 +67,9 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     WindowLook::SetTextColor(this, Qt::black);
     setAutoFillBackground(true);
 
-    QLabel* pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), AppTexts::OptionsCaption);
+    pnl3 = PlaceLabel(this, "pnl3", QRect(0, 0, 329, 32), AppTexts::OptionsCaption);
     pnl3->setAlignment(Qt::AlignCenter);
-    pnl3->setFont(DesignFontPixels(DesignFamilies::Song, HeadingPixels, true));
+    pnl3->setFont(HeadingFont(1));
     WindowLook::SetBackgroundColor(pnl3, HeadingBlue);
 
     PlaceLabel(this, "lbl4", QRect(28, 57, 96, 12), AppTexts::DurationLabel);
@@ -84,7 +90,7 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
 
     PlaceLabel(this, "lbl6", QRect(44, 134, 84, 12), AppTexts::DigitSizeLabel);
 
-    auto* ScrollBar1 = Place<QScrollBar>(this, "ScrollBar1", QRect(132, 131, 157, 17));
+    ScrollBar1 = Place<QScrollBar>(this, "ScrollBar1", QRect(132, 131, 157, 17));
     ScrollBar1->setOrientation(Qt::Horizontal);
     // Reachable with Tab, then moved with the arrow keys.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
@@ -106,6 +112,16 @@ TOptionsPanel::TOptionsPanel(QWidget* parent) : QFrame(parent)
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, ScrollBar1);
     setTabOrder(ScrollBar1, edt1);
+
+    // The panel keeps its size: each control stays where it was put.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        layout_.Add(control, control->geometry(), AnchorLeft | AnchorTop);
+}
+
+void TOptionsPanel::SetDesignScale(double scale)
+{
+    pnl3->setFont(HeadingFont(scale));
+    layout_.SetScale(scale, size());
 }
 
 QString TOptionsPanel::ChosenText() const
@@ -116,4 +132,9 @@ QString TOptionsPanel::ChosenText() const
 bool TOptionsPanel::AlwaysSound() const
 {
     return rb1->isChecked();
+}
+
+int TOptionsPanel::DigitPoints() const
+{
+    return ScrollBar1->value();
 }

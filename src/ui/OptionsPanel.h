@@ -3,8 +3,12 @@
 #include <QFrame>
 #include <QString>
 
+#include "ui/AnchorLayout.h"
+
 class QComboBox;
+class QLabel;
 class QRadioButton;
+class QScrollBar;
 
 // The options panel inside the main window: the duration list, the sound
 // mode, the last-N-seconds field and the digit-size slider. The window reads
@@ -17,9 +21,15 @@ public:
     // The duration as picked from the list or typed into it.
     QString ChosenText() const;
     bool AlwaysSound() const;
+    // The digit size chosen on the slider, in the designed points.
+    int DigitPoints() const;
+    // Lays the controls and the heading out again at this scale of the
+    // design; the other texts take the window's font.
+    void SetDesignScale(double scale);
 
     static constexpr int DesignedThreshold = 10;
     static constexpr int DesignedDigitPoints = 350;
+    static constexpr QSize DesignedSize{329, 202};
 
 signals:
     void applyClicked();
@@ -28,6 +38,9 @@ signals:
     void digitPointsChanged(int points);
 
 private:
+    QLabel* pnl3;
     QComboBox* cbb1;
     QRadioButton* rb1;
+    QScrollBar* ScrollBar1;
+    TAnchorLayout layout_{DesignedSize};
 };

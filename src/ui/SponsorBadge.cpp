@@ -5,6 +5,7 @@
 
 #include "texts/AppTexts.h"
 #include "ui/DesignFonts.h"
+#include "ui/DesignScale.h"
 
 namespace {
 constexpr int Width = 121;
@@ -30,12 +31,13 @@ void DrawCoin(QPainter& painter, QPointF centre)
 }
 }
 
-QPixmap SponsorBadgePixmap()
+QPixmap SponsorBadgePixmap(double scale)
 {
-    QPixmap badge(Width, Height);
+    QPixmap badge(ScaledSize(QSize(Width, Height), scale));
     badge.fill(Qt::transparent);
     QPainter painter(&badge);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
 
     painter.setPen(QPen(FrameRed, 2));
     painter.setBrush(FillRed);

@@ -63,7 +63,9 @@ void TForm1::FormCreate()
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
 
+    FollowScreen(StartScreen());
     services_.screenModes.SwitchAtStart();
+    DecideScaleToFill();
 }
 
 void TForm1::FormDestroy()
@@ -188,8 +190,13 @@ void TForm1::N4Click()
 
 void TForm1::N5Click()
 {
-    MovePanel(pnl2, QPoint(frameGeometry().width() / 2 - pnl2->width() / 2, pnl2->y()));
+    CentreOptionsPanel();
     pnl2->show();
+}
+
+void TForm1::CentreOptionsPanel()
+{
+    MovePanel(pnl2, QPoint(frameGeometry().width() / 2 - pnl2->width() / 2, pnl2->y()));
 }
 
 void TForm1::N6Click()

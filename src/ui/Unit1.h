@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -58,9 +61,12 @@ public:
     std::int32_t Threshold() override;
     bool AlwaysSound() override;
 
-    // Covers the screen's work area with the fixed single border: the window
-    // manager may refuse to maximize a window that cannot be resized.
+    // Covers the work area of the count's screen with the fixed single
+    // border: the window manager may refuse to maximize a window that cannot
+    // be resized.
     void ShowMaximized();
+    // The screen the count is shown on.
+    QScreen* CountScreen() const { return countScreen_; }
 
     // The remote control's commands (Unit1Remote.cpp): what the keys and
     // the panel run, with an error given back as its box's text.
@@ -73,6 +79,13 @@ public:
     void HandleRemoteItems(std::function<void()> show, std::function<void()> revoke);
 
     static constexpr QSize DesignedClientSize{984, 690};
+    // Lays the designed window out again, every length and font this many
+    // times the design (1: as designed), in logical pixels on top of Qt's
+    // own scaling. Where the window is larger than the scaled design the
+    // anchors keep the scaled distances to its edges. The program's own
+    // moves of the panels are undone: place them again after a change.
+    void SetDesignScale(double scale);
+    double DesignScale() const { return designScale_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,9 +144,26 @@ private:
                          const std::string& initial) override;
     void HideOptions() override;
 
-    void ScreenChanged();
-    void FitWindowToPlacement();
-    void FollowFrameChanges();
+    // Where the window goes is decided once per cause, never in answer to
+    // its own moves (Unit1Placement.cpp).
+    enum class TPlaceCause { Start, Toggle, Chosen, ScreenChanged, Moved };
+    QScreen* StartScreen() const;
+    void PlaceOn(QScreen* screen, TPlaceCause cause);
+    void PlaceWithState(QScreen* screen);
+    void PlaceWithGeometry(QScreen* screen, TPlaceCause cause);
+    void FollowScreen(QScreen* screen);
+    void TakeWindowManagersAnswer();
+    QScreen* ScreenUnderWindow() const;
+    void WindowSettled();
+    void ScreenRemoved(QScreen* screen);
+    void ScreenItemClick(QScreen* screen); // puts the count on another screen
+    void FillScreenItems(QMenu* menu);
+    void RememberScreen(bool reportErrors);
+    QMargins FrameMargins() const;
+    void DecideScaleToFill();
+    double ScaleFor(const QScreen* screen) const;
+    QSize NormalClientSize() const;
+    void CentreOptionsPanel();
     void PlaceDigitPanelForScreen();
     void MovePanel(QWidget* panel, QPoint topLeft);
 
@@ -143,6 +173,7 @@ private:
     std::unique_ptr<TDurationApply> apply_;
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
+    double designScale_ = 1;
     bool closed_ = false;
     // Told of every change of what the viewers repeat.
     std::function<void()> shownWatcher_;
@@ -151,8 +182,20 @@ private:
     // Free until the window is first shown maximized: then the program, not
     // the user, decides the window's size.
     enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;
-    // The normal window is centred until the window manager has settled it.
-    QDeadlineTimer centreUntil_;
+    QPointer<QScreen> countScreen_;
+    // What the last placement assumed of the window manager's frame, why it
+    // was made, and until when what follows is the window manager answering
+    // it rather than a person moving the window.
+    QMargins placedFrame_;
+    TPlaceCause placedFor_ = TPlaceCause::Start;
+    QDeadlineTimer ownMoveUntil_;
+    // The start-up switch was wanted and did not happen: the design is
+    // drawn at the scale that fills the count's screen.
+    bool scaleToFill_ = false;
+    // Where the window manager left the window after our last placement.
+    QRect settledFrame_;
+    // Moves and screen changes are looked at once they have stopped.
+    QTimer* settle_ = nullptr;
 
     QLabel* lbl1 = nullptr;
     QLabel* lbl2 = nullptr;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "texts/AppTexts.h"
+#include "ui/DesignScale.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
 #include "ui/WindowLook.h"
@@ -16,8 +17,9 @@ constexpr int BadgeMargin = 50;
 
 void TForm1::FormResize()
 {
-    img1->move(frameGeometry().width() - img1->width() - BadgeMargin,
-               frameGeometry().height() - img1->height() - BadgeMargin);
+    const int margin = ScaledLength(BadgeMargin, designScale_);
+    img1->move(frameGeometry().width() - img1->width() - margin,
+               frameGeometry().height() - img1->height() - margin);
 }
 
 void TForm1::lbl3MouseMove()

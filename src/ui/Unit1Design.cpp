@@ -7,8 +7,10 @@
 #include "countdown/Countdown.h"
 #include "texts/AppTexts.h"
 #include "ui/DesignFonts.h"
+#include "ui/DesignScale.h"
 #include "ui/DigitsLabel.h"
 #include "ui/EventHooks.h"
+#include "ui/FixedFrame.h"
 #include "ui/HatchShape.h"
 #include "ui/OptionsPanel.h"
 #include "ui/SponsorBadge.h"
@@ -25,6 +27,22 @@ constexpr int BadgeMilliseconds = 10000;
 const QColor ClockGreen(128, 255, 0);
 const QColor OutlineGrey(93, 93, 93);
 const QColor DesignGrey(128, 128, 128);
+const QRect StartButtonPlace(40, 608, 49, 23);
+
+QFont WindowTextFont(double scale)
+{
+    return DesignFontPixels(DesignFamilies::Song, ScaledLength(WindowTextPixels, scale), false);
+}
+
+QFont TitleFont(double scale)
+{
+    return DesignFontPixels(DesignFamilies::YaHei, ScaledLength(TitlePixels, scale), true);
+}
+
+QFont ClockFont(double scale)
+{
+    return DesignFontPixels(DesignFamilies::Hei, ScaledLength(ClockPixels, scale), true);
+}
 
 template <typename Label = QLabel>
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QFont& font, const QColor& color)
@@ -56,10 +74,11 @@ void TForm1::CreateControls()
     // Stands for the task bar caption; not an application display name, which
     // Qt would append to every dialog's caption.
     setWindowTitle(QString::fromUtf8(AppTexts::ApplicationTitle));
-    // A system menu and a minimize box, no maximize box: the window is always maximized.
+    // A single fixed border with a system menu and a minimize box, no maximize
+    // box: the window is always maximized.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(DesignFontPixels(DesignFamilies::Song, WindowTextPixels, false));
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | FixedFrameFlags());
+    setFont(WindowTextFont(1));
     WindowLook::SetBackgroundColor(this, DesignGrey);
     // A click on the digits or the background must not take the keyboard from
     // a control of the options panel: ESC would then quit.
@@ -69,20 +88,18 @@ void TForm1::CreateControls()
     lbl3 = MakeLabel(this, "lbl3", AppTexts::HelpLine, font(), WindowLook::Yellow);
     anchors_.Add(lbl3, QRect(7, 648, 969, 41), AnchorLeft | AnchorRight | AnchorBottom);
 
-    lbl7 = MakeLabel(this, "lbl7", AppTexts::DesignedTitle,
-                     DesignFontPixels(DesignFamilies::YaHei, TitlePixels, true), Qt::white);
+    lbl7 = MakeLabel(this, "lbl7", AppTexts::DesignedTitle, TitleFont(1), Qt::white);
     lbl7->setCursor(Qt::PointingHandCursor);
     lbl7->setToolTip(QString::fromUtf8(AppTexts::TitleHint));
     anchors_.Add(lbl7, QRect(32, 40, 921, 70), AnchorLeft | AnchorTop | AnchorRight);
 
-    lbl2 = MakeLabel<TDigitsLabel>(this, "lbl2", CountdownTexts::IdleClock,
-                                   DesignFontPixels(DesignFamilies::Hei, ClockPixels, true), ClockGreen);
+    lbl2 = MakeLabel<TDigitsLabel>(this, "lbl2", CountdownTexts::IdleClock, ClockFont(1), ClockGreen);
     anchors_.Add(lbl2, QRect(32, 592, 918, 56), AnchorBottom);
 
     // Placed by FormResize, not by anchors.
     img1 = new QLabel(this);
     img1->setObjectName(QStringLiteral("img1"));
-    img1->setPixmap(SponsorBadgePixmap());
+    img1->setPixmap(SponsorBadgePixmap(1));
     img1->setGeometry(825, 618, img1->pixmap().width(), img1->pixmap().height());
     img1->setCursor(Qt::PointingHandCursor);
     img1->setToolTip(QString::fromUtf8(AppTexts::BadgeHint));
@@ -107,7 +124,7 @@ void TForm1::CreateControls()
 
     Button1 = new QPushButton(QString::fromUtf8(AppTexts::StartCaption), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(40, 608, 49, 23);
+    anchors_.Add(Button1, StartButtonPlace, AnchorLeft | AnchorTop);
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
@@ -140,4 +157,23 @@ void TForm1::CreateOptionsPanel()
     connect(pnl2, &TOptionsPanel::digitPointsChanged, this, [this](int points) { ScrollBar1Change(points); });
     connect(pnl2, &TOptionsPanel::thresholdEdited, this,
             [this](const QString& text) { threshold_.Update(text.toStdString()); });
+}
+
+void TForm1::SetDesignScale(double scale)
+{
+    // A window that stays on its screen keeps its layout and its pixels.
+    if (scale == designScale_)
+        return;
+    designScale_ = scale;
+    setFont(WindowTextFont(scale));
+    lbl3->setFont(font());
+    lbl7->setFont(TitleFont(scale));
+    lbl2->setFont(ClockFont(scale));
+    ScrollBar1Change(pnl2->DigitPoints());
+    shp1->SetScale(scale);
+    img1->setPixmap(SponsorBadgePixmap(scale));
+    img1->resize(img1->pixmap().size());
+    pnl2->SetDesignScale(scale);
+    anchors_.SetScale(scale, size());
+    FormResize();
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-void SetPointSize(QLabel* label, int points)
+void SetPointSize(QLabel* label, double points)
 {
     QFont font = label->font();
-    font.setPointSize(points);
+    font.setPointSizeF(points);
     label->setFont(font);
 }
 
@@ -25,6 +25,7 @@ void TForm1::pnl1Resize()
 
 void TForm1::ScrollBar1Change(int position)
 {
-    SetPointSize(lbl1, position);
-    SetPointSize(lbl5, position + WindowLook::OutlineExtraPoints);
+    // The slider counts designed points; the digits are drawn at the window's scale.
+    SetPointSize(lbl1, position * designScale_);
+    SetPointSize(lbl5, (position + WindowLook::OutlineExtraPoints) * designScale_);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class TEntryKind { Command, Check, Separator, Submenu, EndSubmenu, Resolutions };
+enum class TEntryKind { Command, Check, Separator, Submenu, EndSubmenu, Resolutions, Screens };
 
 struct TMenuEntry {
     TEntryKind kind;
@@ -55,10 +55,16 @@ void TForm1::CreateMenu()
         {K::Resolutions},
         {K::EndSubmenu},
         {K::Command, "N6", AppTexts::AboutCaption, Qt::Key_F5, &TForm1::N6Click},
-        {K::Separator, "N7"},
-        {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
+        // What the designed timer did not have, in a group of its own, so
+        // that the designed items keep their places and 退出程序 stays last.
+        {K::Separator, "N18"},
+        {K::Submenu, "N19", AppTexts::ScreensCaption},
+        {K::Screens},
+        {K::EndSubmenu},
         {K::Command, "N15", AppTexts::RemoteCaption, 0, &TForm1::N15Click},
         {K::Command, "N16", AppTexts::RevokeDevicesCaption, 0, &TForm1::N16Click},
+        {K::Separator, "N7"},
+        {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
     };
 
     pm1 = new QMenu(this);
@@ -80,6 +86,11 @@ void TForm1::CreateMenu()
             continue;
         case K::Resolutions:
             AddResolutionItems(menu);
+            continue;
+        case K::Screens:
+            // Screens come and go: listed as they are when the menu opens.
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillScreenItems(menu); });
+            FillScreenItems(menu);
             continue;
         case K::Command:
         case K::Check:

@@ -1,7 +1,7 @@
-// display_test_driver hold|disarm
+// display_test_driver hold|disarm [SCREEN]
 //
 // Plays the timer's part for the guardian tests: switches the screen at
-// start-up with the real guard, reports "switched" or "unchanged", then
+// start-up (SCREEN, else the primary) with the real guard, reports "switched" or "unchanged", then
 // either holds on until its standard input ends (to be killed) or disarms
 // the guard and ends without restoring the screen.
 #include <cstdio>
@@ -11,14 +11,17 @@
 
 int main(int argc, char** argv)
 {
-    const bool hold = argc == 2 && std::strcmp(argv[1], "hold") == 0;
-    const bool disarm = argc == 2 && std::strcmp(argv[1], "disarm") == 0;
+    const bool known = argc == 2 || argc == 3;
+    const bool hold = known && std::strcmp(argv[1], "hold") == 0;
+    const bool disarm = known && std::strcmp(argv[1], "disarm") == 0;
     if (!hold && !disarm)
         return 2;
 
     const auto display = CreateDisplay();
     const auto guard = CreateRestoreGuard();
     TScreenModeSwitcher switcher(*display, *guard);
+    if (argc == 3)
+        switcher.SetScreen(argv[2]);
     switcher.SwitchAtStart();
     std::printf("%s\n", switcher.SwitchedAtStart() ? "switched" : "unchanged");
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "display/Display.h"
@@ -45,6 +46,8 @@ public:
 
     explicit TFakeDisplay(TScreenCaps found) : screen(found) {}
 
+    void SelectScreen(const std::string& name) override { selected.push_back(name); }
+
     bool QueryMode(int modeNumber, TDevMode& mode) override
     {
         if (modeNumber == ModeNumbers::Current) {
@@ -69,6 +72,12 @@ public:
 
     TScreenCaps CurrentCaps() override { return screen; }
     std::uint32_t ScreenWidth() override { return screen.width; }
+    std::string SaveLayout() override { return layout; }
+    bool RestoreLayout(const std::string& text) override
+    {
+        restoredLayouts.push_back(text);
+        return true;
+    }
 
     // The script.
     TScreenCaps screen;
@@ -79,9 +88,14 @@ public:
     // The mask the current-mode query returns (Windows adds more fields).
     std::uint32_t currentFields = DevModeFields::SizeAndFrequency | BitsPerPelField;
     std::int32_t applyResult = ChangeResults::Successful;
+    // The whole desktop as SaveLayout tells it; empty like a backend that
+    // keeps none.
+    std::string layout;
 
     // What happened.
     std::vector<TApplied> applied;
+    std::vector<std::string> selected;
+    std::vector<std::string> restoredLayouts;
 
 private:
     void Follow(const TDevMode& mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "FakeDisplay.h"
@@ -11,15 +12,17 @@ public:
     // With a display, also records how many modes it had applied at each Arm.
     explicit TFakeRestoreGuard(const TFakeDisplay* display = nullptr) : display_(display) {}
 
-    void Arm(const TScreenCaps& saved) override
+    void Arm(const TScreenCaps& saved, const std::string& layout) override
     {
         armedWith.push_back(saved);
+        armedLayouts.push_back(layout);
         if (display_)
             modesAppliedWhenArmed.push_back(display_->applied.size());
     }
     void Disarm() override { ++disarmed; }
 
     std::vector<TScreenCaps> armedWith;
+    std::vector<std::string> armedLayouts;
     std::vector<std::size_t> modesAppliedWhenArmed;
     int disarmed = 0;
 

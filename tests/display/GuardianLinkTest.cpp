@@ -55,14 +55,22 @@ protected:
 TEST_F(GuardianLink, PassesTheFoundModeAndSaysAllIsWellOnDisarm)
 {
     const auto link = CreateGuardianLink(Path());
-    link->Arm(Found);
+    link->Arm(Found, {});
     link->Disarm();
     EXPECT_EQ(Record(2), "1920 1080 60\nbyte\n");
 }
 
+TEST_F(GuardianLink, PassesTheWholeLayoutAsOneMoreArgument)
+{
+    const auto link = CreateGuardianLink(Path());
+    link->Arm(Found, "3200,1080;63,107,0,0,1,66;64,110,1920,0,1,67");
+    link->Disarm();
+    EXPECT_EQ(Record(2), "1920 1080 60 3200,1080;63,107,0,0,1,66;64,110,1920,0,1,67\nbyte\n");
+}
+
 TEST_F(GuardianLink, ALinkGoneWithoutDisarmTellsTheGuardianTheProgramIsGone)
 {
-    CreateGuardianLink(Path())->Arm(Found);
+    CreateGuardianLink(Path())->Arm(Found, {});
     // Only the program held the other end: the guardian sees it close.
     EXPECT_EQ(Record(2), "1920 1080 60\nend\n");
 }
@@ -70,8 +78,8 @@ TEST_F(GuardianLink, ALinkGoneWithoutDisarmTellsTheGuardianTheProgramIsGone)
 TEST_F(GuardianLink, ArmingTwiceStartsOneGuardian)
 {
     const auto link = CreateGuardianLink(Path());
-    link->Arm(Found);
-    link->Arm({800, 600, 75});
+    link->Arm(Found, {});
+    link->Arm({800, 600, 75}, {});
     link->Disarm();
     EXPECT_EQ(Record(2), "1920 1080 60\nbyte\n");
 }
@@ -80,7 +88,7 @@ TEST_F(GuardianLink, DisarmDoesNotWaitLongForAGuardianThatDoesNotEnd)
 {
     Touch(".stay");
     const auto link = CreateGuardianLink(Path());
-    link->Arm(Found);
+    link->Arm(Found, {});
     ASSERT_EQ(Record(1), "1920 1080 60\n");
 
     const auto start = std::chrono::steady_clock::now();
@@ -98,9 +106,9 @@ TEST_F(GuardianLink, SaysOnceThatTheGuardianCannotBeStarted)
     const auto link = CreateGuardianLink(missing);
 
     testing::internal::CaptureStderr();
-    link->Arm(Found);
+    link->Arm(Found, {});
     link->Disarm();
-    link->Arm(Found);
+    link->Arm(Found, {});
     const std::string said = testing::internal::GetCapturedStderr();
 
     EXPECT_NE(said.find(missing), std::string::npos) << said;

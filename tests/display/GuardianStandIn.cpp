@@ -1,4 +1,4 @@
-// guardian_stand_in WIDTH HEIGHT REFRESH
+// guardian_stand_in WIDTH HEIGHT REFRESH [LAYOUT]
 //
 // Takes the guardian's place in the link's tests. Writes its arguments to
 // <its own path>.record, then what came on standard input: "byte" (the

@@ -7,6 +7,7 @@
 
 #include "DriverProcess.h"
 #include "Processes.h"
+#include "TwoScreenLayouts.h"
 #include "XorgScreenTest.h"
 
 namespace {
@@ -51,6 +52,31 @@ TEST_F(GuardianUnderWine, LeavesTheScreenAloneAfterDisarm)
     ASSERT_EQ(driver.Report(), "switched");
     ASSERT_EQ(driver.Wait(), 0);
     EXPECT_EQ(server->CurrentMode(), Switched);
+}
+
+// Wine shows each lit XRandR output as a monitor, the primary one first.
+struct TMonitorCase {
+    const char* device;
+    TXLayoutState switched;
+};
+
+TEST_F(GuardianUnderWine, SwitchesTheNamedMonitorAndTheGuardianPutsTheWholeDesktopBack)
+{
+    ASSERT_TRUE(server->AddProjector());
+    ASSERT_EQ(server->Layout(), Found);
+    const TMonitorCase cases[] = {
+        {"\\\\.\\DISPLAY1", LaptopSwitched},
+        {"\\\\.\\DISPLAY2", ProjectorSwitched},
+    };
+    for (const TMonitorCase& c : cases) {
+        SCOPED_TRACE(c.device);
+        TDriverProcess driver({"wine", WINDOWS_DISPLAY_TEST_DRIVER, "hold", c.device});
+        ASSERT_EQ(driver.Report(), "switched");
+        EXPECT_EQ(server->WaitForLayout(c.switched, RestoreTimeout), c.switched);
+
+        driver.KillProcess();
+        EXPECT_EQ(server->WaitForLayout(Found, RestoreTimeout), Found);
+    }
 }
 
 } // namespace

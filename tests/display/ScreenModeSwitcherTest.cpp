@@ -20,6 +20,7 @@ struct TStartCase {
     bool firstQueryWorks;
     std::int32_t applyResult;
     bool switched;
+    bool tookPlace;
     std::vector<TApplied> atStart;
     std::vector<TApplied> atExit;
     std::vector<TScreenCaps> armedWith;
@@ -39,6 +40,7 @@ TEST_P(StartAndExit, SwitchesAndRestoresAsTheScreenRequires)
 
     switcher.SwitchAtStart();
     EXPECT_EQ(switcher.SwitchedAtStart(), c.switched);
+    EXPECT_EQ(switcher.StartSwitchTookPlace(), c.tookPlace);
     EXPECT_EQ(display.applied, c.atStart);
     EXPECT_EQ(guard.armedWith, c.armedWith);
 
@@ -56,20 +58,21 @@ TApplied Whole(std::uint32_t width, std::uint32_t height, std::uint32_t refresh)
 
 constexpr bool Readable = true;
 constexpr bool Switches = true;
+constexpr bool TakesPlace = true;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(ScreenModeSwitcher, StartAndExit, testing::Values(
-    TStartCase{"Screen1280x1024", {1280, 1024, 60}, Readable, ChangeResults::Successful, Switches,
+    TStartCase{"Screen1280x1024", {1280, 1024, 60}, Readable, ChangeResults::Successful, Switches, TakesPlace,
                {Whole(1024, 768, 60)}, {Whole(1280, 1024, 60)}, {{1280, 1024, 60}}, 1},
-    TStartCase{"Screen800x600", {800, 600, 72}, Readable, ChangeResults::Successful, Switches,
+    TStartCase{"Screen800x600", {800, 600, 72}, Readable, ChangeResults::Successful, Switches, TakesPlace,
                {Whole(1024, 768, 72)}, {Whole(800, 600, 72)}, {{800, 600, 72}}, 1},
-    TStartCase{"Screen1024x600", {1024, 600, 60}, Readable, ChangeResults::Successful, !Switches,
+    TStartCase{"Screen1024x600", {1024, 600, 60}, Readable, ChangeResults::Successful, !Switches, !TakesPlace,
                {}, {}, {}, 0},
     // Nothing was saved, so exit has nothing to go back to.
     TStartCase{"TemplateUnreadable", {1920, 1080, 75}, !Readable, ChangeResults::Successful,
-               Switches, {}, {}, {}, 0},
+               Switches, !TakesPlace, {}, {}, {}, 0},
     // The screen kept its mode: the guardian goes at once, exit still restores.
-    TStartCase{"SwitchRefused", {1920, 1080, 75}, Readable, ChangeResults::BadMode, Switches,
+    TStartCase{"SwitchRefused", {1920, 1080, 75}, Readable, ChangeResults::BadMode, Switches, !TakesPlace,
                {Whole(1024, 768, 75)}, {Whole(1920, 1080, 75)}, {{1920, 1080, 75}}, 2}),
     [](const testing::TestParamInfo<TStartCase>& testCase) { return std::string(testCase.param.name); });
 // clang-format on
@@ -83,6 +86,27 @@ TEST(ScreenModeSwitcher, ArmsTheGuardBeforeItSwitches)
     ASSERT_EQ(display.applied.size(), 1u);
     EXPECT_EQ(guard.modesAppliedWhenArmed, std::vector<std::size_t>{0});
     EXPECT_EQ(guard.disarmed, 0);
+}
+
+// A backend that knows the whole desktop hands it to the guard and gets it
+// back at exit, instead of the one mode: that mode belongs to a screen that
+// may be gone by then, and must not land on another in its place.
+TEST(ScreenModeSwitcher, PutsTheWholeLayoutBackWhereTheBackendKeepsOne)
+{
+    const std::string layout = "3200,1080;63,107,0,0,1,66;64,110,1920,0,1,67";
+    TFakeDisplay display({1920, 1080, 60});
+    display.layout = layout;
+    TFakeRestoreGuard guard;
+    TScreenModeSwitcher switcher(display, guard);
+    switcher.SwitchAtStart();
+    EXPECT_EQ(guard.armedLayouts, std::vector<std::string>{layout});
+    ASSERT_EQ(display.applied, std::vector<TApplied>{Whole(1024, 768, 60)});
+
+    display.applied.clear();
+    switcher.RestoreAtExit();
+    EXPECT_EQ(display.restoredLayouts, std::vector<std::string>{layout});
+    EXPECT_TRUE(display.applied.empty());
+    EXPECT_EQ(guard.disarmed, 1);
 }
 
 TEST(ScreenModeMenu, ItemsAfterStartUpSwitchLeaveTheExitModeAlone)

@@ -60,49 +60,54 @@ pid_t LockOwner(int number)
     return lock >> pid ? static_cast<pid_t>(pid) : 0;
 }
 
-// Reads the first connected output
-// from `xrandr --current`: its size from "WxH+X+Y", its rate from the
-// entry marked '*'.
-TXMode ParseXrandr(const std::string& report)
+// The rate marked '*' on a mode line of `xrandr --query`, or 0.
+std::uint32_t MarkedRate(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string word;
+    words >> word; // the mode's name
+    while (words >> word) {
+        if (word.find('*') != std::string::npos)
+            return static_cast<std::uint32_t>(std::lround(std::atof(word.c_str())));
+    }
+    return 0;
+}
+
+// "Screen 0: minimum …, current W x H, …", then per connected and lit
+// output "NAME connected [primary] WxH+X+Y …" and its modes.
+TXLayoutState ParseLayout(const std::string& report)
 {
     std::istringstream lines(report);
-    TXMode mode;
-    bool inOutput = false;
-    bool found = false;
+    TXLayoutState layout;
+    TXOutputState* output = nullptr;
     for (std::string line; std::getline(lines, line);) {
+        if (const auto current = line.find("current ");
+            line.rfind("Screen ", 0) == 0 && current != std::string::npos) {
+            std::sscanf(line.c_str() + current, "current %d x %d", &layout.width, &layout.height);
+            continue;
+        }
         if (!line.empty() && line[0] != ' ') {
-            if (found)
-                break;
-            inOutput = line.find(" connected") != std::string::npos;
-            if (!inOutput)
+            output = nullptr;
+            if (line.find(" connected") == std::string::npos)
                 continue;
             std::istringstream words(line);
+            std::string name;
+            words >> name;
             for (std::string word; words >> word;) {
-                unsigned width = 0;
-                unsigned height = 0;
-                int x = 0;
-                int y = 0;
-                if (std::sscanf(word.c_str(), "%ux%u+%d+%d", &width, &height, &x, &y) == 4) {
-                    mode.width = width;
-                    mode.height = height;
-                    found = true;
+                TXOutputState lit{name, {}, 0, 0};
+                if (std::sscanf(word.c_str(), "%ux%u+%d+%d", &lit.mode.width, &lit.mode.height, &lit.x, &lit.y) ==
+                    4) {
+                    layout.outputs.push_back(lit);
+                    output = &layout.outputs.back();
+                    break;
                 }
             }
             continue;
         }
-        if (!inOutput || !found)
-            continue;
-        std::istringstream words(line);
-        std::string word;
-        words >> word; // the mode's name
-        while (words >> word) {
-            if (word.find('*') != std::string::npos) {
-                mode.refresh = static_cast<std::uint32_t>(std::lround(std::atof(word.c_str())));
-                return mode;
-            }
-        }
+        if (output && output->mode.refresh == 0)
+            output->mode.refresh = MarkedRate(line);
     }
-    return mode;
+    return layout;
 }
 
 } // namespace
@@ -186,7 +191,8 @@ std::string TXorgDummy::LogTail() const
 
 TXMode TXorgDummy::CurrentMode() const
 {
-    return ParseXrandr(RunCommand("xrandr -d " + name_ + " --current 2>/dev/null"));
+    const TXLayoutState layout = ParseLayout(RunCommand("xrandr -d " + name_ + " --current 2>/dev/null"));
+    return layout.outputs.empty() ? TXMode{} : layout.outputs.front().mode;
 }
 
 bool TXorgDummy::SetMode(const TXMode& mode) const
@@ -195,6 +201,31 @@ bool TXorgDummy::SetMode(const TXMode& mode) const
                                 std::to_string(mode.height) + " -r " + std::to_string(mode.refresh) +
                                 " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+bool TXorgDummy::AddProjector(bool primary) const
+{
+    const std::string xrandr = "xrandr -d " + name_;
+    const std::string command = xrandr + " --addmode DUMMY1 1280x800 && " + xrandr +
+                                " --output DUMMY1 --mode 1280x800 --right-of DUMMY0" +
+                                (primary ? " --primary" : "") + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    // The output reads "connected", with the modes of the monitor, only once
+    // a query has made the server look at it again.
+    return PollUntil([&] { return Layout().outputs.size() == 2; }, 5s);
+}
+
+TXLayoutState TXorgDummy::Layout() const
+{
+    return ParseLayout(RunCommand("xrandr -d " + name_ + " --query 2>/dev/null"));
+}
+
+TXLayoutState TXorgDummy::WaitForLayout(const TXLayoutState& layout, std::chrono::milliseconds timeout) const
+{
+    TXLayoutState seen;
+    PollUntil([&] { return (seen = Layout()) == layout; }, timeout);
+    return seen;
 }
 
 TXMode TXorgDummy::WaitForMode(const TXMode& mode, std::chrono::milliseconds timeout) const

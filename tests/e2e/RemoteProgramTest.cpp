@@ -476,11 +476,11 @@ TEST_F(RemoteFromTheDesktop, TheDialogShowsTheViewersAddressAsAQrCode)
         << (codes.empty() ? std::string("no code") : codes.front());
     Keep(Screenshot(desktop->Name()), "remote-dialog");
 
-    // Closed, it comes back from the menu's last but one item, the server already on.
+    // Closed, it comes back from the menu's third item from the end, the server already on.
     timer->KeysToFocused("Escape");
     ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
     timer->RightClick();
-    timer->KeysToFocused("Up Up Return");
+    timer->KeysToFocused("Up Up Up Return");
     ASSERT_TRUE(DialogShown());
     EXPECT_TRUE(PollUntil([&] { return QrCodesOnScreen(desktop->Name(), pictures) == expected; }, 5s));
     EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{port});
@@ -532,7 +532,7 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
     Keep(Screenshot(desktop->Name()), "remote-paired-count");
     // The remote dialog lists it.
     timer->RightClick();
-    timer->KeysToFocused("Up Up Return");
+    timer->KeysToFocused("Up Up Up Return");
     ASSERT_TRUE(DialogShown());
     Keep(Screenshot(desktop->Name()), "remote-dialog-paired");
     timer->KeysToFocused("Escape");

@@ -1,5 +1,8 @@
 #include "FormFixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -12,11 +15,14 @@ FormFixture::~FormFixture()
     form.reset();
 }
 
-TForm1& FormFixture::Create(std::optional<std::string> config, TScreenCaps screen)
+TForm1& FormFixture::Create(std::optional<std::string> config, std::optional<TScreenCaps> screen)
 {
     if (config)
         std::ofstream(ConfigPath(), std::ios::binary) << *config;
-    display = std::make_unique<TFakeDisplay>(screen);
+    const QSize pixels =
+        QGuiApplication::primaryScreen()->geometry().size() * QGuiApplication::primaryScreen()->devicePixelRatio();
+    display = std::make_unique<TFakeDisplay>(screen.value_or(
+        TScreenCaps{static_cast<std::uint32_t>(pixels.width()), static_cast<std::uint32_t>(pixels.height()), 60}));
     switcher = std::make_unique<TScreenModeSwitcher>(*display, noGuard);
     form = std::make_unique<TForm1>(TFormServices{dialogs, cues, *switcher, ConfigPath().string()});
     form->show();

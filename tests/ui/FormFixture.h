@@ -75,7 +75,9 @@ protected:
     ~FormFixture() override;
 
     // Builds the window; a config of nullopt means "no config.ini".
-    TForm1& Create(std::optional<std::string> config = std::nullopt, TScreenCaps screen = {1024, 768, 60});
+    // The display's mode, by default that of the screen the window is shown on.
+    TForm1& Create(std::optional<std::string> config = std::nullopt,
+                   std::optional<TScreenCaps> screen = std::nullopt);
     void Destroy() { form.reset(); }
 
     template <typename T>

@@ -142,7 +142,7 @@ TEST_F(StartUp, AnAudioDeviceThatFailsIsReportedOnceAndStartUpGoesOn)
 
 TEST_F(StartUp, SwitchesAScreenThatIsNot1024WideAndRestoresItWhenDestroyed)
 {
-    Create(std::nullopt, {1280, 1024, 75});
+    Create(std::nullopt, TScreenCaps{1280, 1024, 75});
     ASSERT_EQ(display->applied.size(), 1u);
     EXPECT_EQ(display->applied[0].mode.width, 1024u);
     Destroy();

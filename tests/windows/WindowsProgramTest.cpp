@@ -23,10 +23,12 @@
 #include "Processes.h"
 #include "Recording.h"
 #include "RemoteView.h"
+#include "Win32Window.h"
 #include "WinePrefix.h"
 #include "WineTimer.h"
 #include "XWindows.h"
 #include "XorgDummy.h"
+#include "texts/AppTexts.h"
 
 namespace {
 
@@ -111,6 +113,42 @@ TEST_F(OnAChineseWindows, StartsBlackWithYellowDigitsAndAGbkTitle)
     // mojibake of another width; see the bytes check below as well.
     const QRect titleBand(client.left(), client.top() + 40, client.width(), 70);
     EXPECT_GT(1.0 - Share(shot, titleBand, Dark), 0.01) << "no title drawn";
+}
+
+// Under Wine the window manager draws the frame; the style bits are the
+// frame Windows draws: one fixed border with a caption, a system menu and a
+// minimize box, no sizing border (resize cursors on every edge) and no
+// maximize box, laid over the work area.
+TEST_F(OnAChineseWindows, HasTheSingleFixedBorderWithASystemMenuAndAMinimizeBoxOverTheWorkArea)
+{
+    Start("[main]\r\ntime=12\r\n");
+    const auto window = [&] {
+        return Win32Window(TWinePrefix::Shared(desktop->Name()), desktop->Name(), AppTexts::ApplicationTitle);
+    };
+    const auto expectDesignedFrame = [](const TWin32Window& shown) {
+        using namespace WindowStyle;
+        EXPECT_EQ(shown.style & (Caption | SystemMenu | MinimizeBox), Caption | SystemMenu | MinimizeBox)
+            << std::hex << shown.style;
+        EXPECT_EQ(shown.style & (SizingBorder | MaximizeBox), 0u) << std::hex << shown.style;
+    };
+    std::optional<TWin32Window> shown;
+    // Over the work area, no further out than a frame's width.
+    const auto overTheWorkArea = [&] {
+        return (shown = window()) && shown->outer.contains(shown->workArea) &&
+               shown->workArea.adjusted(-8, -8, 8, 8).contains(shown->outer);
+    };
+    ASSERT_TRUE(PollUntil(overTheWorkArea, 10s))
+        << (shown ? "outer " + std::to_string(shown->outer.width()) + "x" + std::to_string(shown->outer.height()) +
+                        " at " + std::to_string(shown->outer.x()) + "," + std::to_string(shown->outer.y())
+                  : std::string("no window of that caption"));
+    expectDesignedFrame(*shown);
+
+    // Full screen (F4) has no frame at all; back from it, the designed one.
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([&] { return (shown = window()) && !(shown->style & WindowStyle::Caption); }, 10s));
+    timer->Keys("F4");
+    ASSERT_TRUE(PollUntil([&] { return (shown = window()) && (shown->style & WindowStyle::Caption); }, 10s));
+    expectDesignedFrame(*shown);
 }
 
 TEST_F(OnAChineseWindows, OptionsPanelAndAboutBoxSpeakChinese)
@@ -320,9 +358,9 @@ TEST_F(OnAChineseWindows, ItsMenuShowsTheRemoteDialogWhoseQrCodesReadAsTheViewer
     ASSERT_FALSE(expected.empty()) << "this machine has no network address";
     Start("[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
 
-    // "手机遥控与多屏显示…", the menu's last item but one.
+    // "手机遥控与多屏显示…", above "撤销所有遥控设备" and "退出程序", the last.
     timer->RightClick();
-    timer->KeysToFocused("Up Up Return");
+    timer->KeysToFocused("Up Up Up Return");
     const std::string dialog = WaitForDialog();
     ASSERT_FALSE(dialog.empty()) << "no remote dialog";
     EXPECT_EQ(WindowName(desktop->Name(), dialog), "手机遥控与多屏显示");

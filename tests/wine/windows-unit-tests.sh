@@ -67,12 +67,19 @@ else
   export LC_ALL=zh_CN.UTF-8
 fi
 
-# A Wine of our own, kept between runs; one wineserver for all the programs.
+# A Wine of our own, kept between runs while the Wine packages stay the
+# same; one wineserver for all the programs.
 export WINEPREFIX=$build_dir/wine-prefix WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
+wine_packages=$(bash "$source_dir/tests/wine/wine-packages.sh")
+if [ -d "$WINEPREFIX" ] && [ "$(cat "$WINEPREFIX/wine-packages" 2>/dev/null)" != "$wine_packages" ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+fi
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -p
 wine wineboot --init </dev/null >/dev/null 2>&1
+printf '%s\n' "$wine_packages" > "$WINEPREFIX/wine-packages"
 ctest --test-dir "$build_dir/build" --output-on-failure -j2
 echo "Windows unit tests: built in $((built - started)) s, ran under Wine in $((SECONDS - built)) s"

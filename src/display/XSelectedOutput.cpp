@@ -1,4 +1,4 @@
-#include "display/XPrimaryOutput.h"
+#include "display/XSelectedOutput.h"
 
 #include <algorithm>
 
@@ -17,6 +17,16 @@ TOutput LitOutput(Display* display, XRRScreenResources* resources, RROutput id)
     return nullptr;
 }
 
+TOutput NamedLitOutput(Display* display, XRRScreenResources* resources, const std::string& name)
+{
+    for (int i = 0; i < resources->noutput; ++i) {
+        TOutput output = LitOutput(display, resources, resources->outputs[i]);
+        if (output && name == std::string(output->name, static_cast<std::size_t>(output->nameLen)))
+            return output;
+    }
+    return nullptr;
+}
+
 TOutput PrimaryOrFirstLitOutput(Display* display, Window root, XRRScreenResources* resources)
 {
     if (const RROutput primary = XRRGetOutputPrimary(display, root); primary != None) {
@@ -28,6 +38,15 @@ TOutput PrimaryOrFirstLitOutput(Display* display, Window root, XRRScreenResource
             return output;
     }
     return nullptr;
+}
+
+TOutput ChosenOutput(Display* display, Window root, XRRScreenResources* resources, const std::string& name)
+{
+    if (!name.empty()) {
+        if (TOutput output = NamedLitOutput(display, resources, name))
+            return output;
+    }
+    return PrimaryOrFirstLitOutput(display, root, resources);
 }
 
 const XRRModeInfo* FindMode(const XRRScreenResources* resources, RRMode id)
@@ -45,46 +64,32 @@ TModeLine LineOf(const XRRModeInfo& mode)
     return {mode.id, mode.width, mode.height, RefreshHz(timing)};
 }
 
-bool QuarterTurned(Rotation rotation)
-{
-    return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
-}
-
-void Extend(TXScreenSize& size, int x, int y, unsigned width, unsigned height, Rotation rotation)
-{
-    if (QuarterTurned(rotation))
-        std::swap(width, height);
-    size.width = std::max(size.width, x + static_cast<int>(width));
-    size.height = std::max(size.height, y + static_cast<int>(height));
-}
-
 } // namespace
 
-std::unique_ptr<TXPrimaryOutput> TXPrimaryOutput::Read(Display* display, Window root)
+std::unique_ptr<TXSelectedOutput> TXSelectedOutput::Read(Display* display, Window root, const std::string& name)
 {
-    TResources resources(XRRGetScreenResourcesCurrent(display, root));
+    TXResources resources(XRRGetScreenResourcesCurrent(display, root));
     if (!resources)
         return nullptr;
-    const TOutput output = PrimaryOrFirstLitOutput(display, root, resources.get());
+    const TOutput output = ChosenOutput(display, root, resources.get(), name);
     if (!output)
         return nullptr;
     TCrtc crtc(XRRGetCrtcInfo(display, resources.get(), output->crtc));
     if (!crtc || crtc->mode == None)
         return nullptr;
     const RRCrtc crtcId = output->crtc;
-    std::unique_ptr<TXPrimaryOutput> state(
-        new TXPrimaryOutput(display, std::move(resources), crtcId, std::move(crtc)));
+    std::unique_ptr<TXSelectedOutput> state(new TXSelectedOutput(std::move(resources), crtcId, std::move(crtc)));
     if (!state->ReadModes(output->modes, output->nmode))
         return nullptr;
     return state;
 }
 
-TXPrimaryOutput::TXPrimaryOutput(Display* display, TResources resources, RRCrtc crtcId, TCrtc crtc)
-    : display_(display), resources_(std::move(resources)), crtcId_(crtcId), crtc_(std::move(crtc))
+TXSelectedOutput::TXSelectedOutput(TXResources resources, RRCrtc crtcId, TCrtc crtc)
+    : resources_(std::move(resources)), crtcId_(crtcId), crtc_(std::move(crtc))
 {
 }
 
-bool TXPrimaryOutput::ReadModes(RRMode* modes, int count)
+bool TXSelectedOutput::ReadModes(RRMode* modes, int count)
 {
     for (int i = 0; i < count; ++i) {
         if (const XRRModeInfo* mode = FindMode(resources_.get(), modes[i]))
@@ -95,24 +100,4 @@ bool TXPrimaryOutput::ReadModes(RRMode* modes, int count)
         return false;
     current_ = LineOf(*current);
     return true;
-}
-
-TXScreenSize TXPrimaryOutput::ScreenSizeWith(const TModeLine& mode) const
-{
-    TXScreenSize size;
-    Extend(size, crtc_->x, crtc_->y, mode.width, mode.height, crtc_->rotation);
-    for (int i = 0; i < resources_->ncrtc; ++i) {
-        if (resources_->crtcs[i] == crtcId_)
-            continue;
-        TCrtc other(XRRGetCrtcInfo(display_, resources_.get(), resources_->crtcs[i]));
-        if (other && other->mode != None)
-            Extend(size, other->x, other->y, other->width, other->height, RR_Rotate_0);
-    }
-    return size;
-}
-
-bool TXPrimaryOutput::Show(const TModeLine& mode)
-{
-    return XRRSetCrtcConfig(display_, resources_.get(), crtcId_, CurrentTime, crtc_->x, crtc_->y, mode.id,
-                            crtc_->rotation, crtc_->outputs, crtc_->noutput) == RRSetConfigSuccess;
 }

@@ -1,0 +1,6 @@
+#include "ui/FixedFrame.h"
+
+Qt::WindowFlags FixedFrameFlags()
+{
+    return {};
+}
