@@ -119,6 +119,20 @@ bool Writable(const QString& name)
            !name.contains(QLatin1Char(FieldSeparator)) && !name.contains(QLatin1Char(' '));
 }
 
+// Every piece between separators, empty ones too: "a;" is two pieces, the
+// second empty, and so no layout.
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces(1);
+    for (const char c : text) {
+        if (c == separator)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    return pieces;
+}
+
 } // namespace
 
 // (ssa{sv}): connector, mode id, properties.
@@ -205,14 +219,8 @@ std::optional<std::string> MutterLayoutText(const std::vector<TMutterLogical>& l
 std::optional<std::vector<TMutterLogical>> ParseMutterLayout(const std::string& text)
 {
     std::vector<TMutterLogical> logical;
-    std::istringstream parts(text);
-    std::string part;
-    while (std::getline(parts, part, LogicalSeparator)) {
-        std::istringstream fields(part);
-        fields.imbue(std::locale::classic());
-        std::vector<std::string> words;
-        for (std::string word; std::getline(fields, word, FieldSeparator);)
-            words.push_back(word);
+    for (const std::string& part : Split(text, LogicalSeparator)) {
+        const std::vector<std::string> words = Split(part, FieldSeparator);
         constexpr std::size_t PlaceFields = 5;
         if (words.size() < PlaceFields + 2 || (words.size() - PlaceFields) % 2 != 0)
             return std::nullopt;
@@ -232,8 +240,6 @@ std::optional<std::vector<TMutterLogical>> ParseMutterLayout(const std::string& 
         }
         logical.push_back(std::move(place));
     }
-    if (logical.empty())
-        return std::nullopt;
     return logical;
 }
 
