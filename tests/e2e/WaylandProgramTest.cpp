@@ -67,8 +67,10 @@ std::string Faults(const QImage& shot, bool fillsOutput)
     if (std::abs(digits.bounds.center().x() - help.bounds.center().x()) > 40)
         faults << "digits at x " << digits.bounds.center().x() << ", help line at x " << help.bounds.center().x()
                << "; ";
-    // The title sits above the digits, centred over them.
-    const QRect aboveDigits(digits.bounds.center().x() - 300, digits.bounds.top() - 140, 600, 135);
+    // The title sits above the digits, centred over them, as far above them
+    // as the design is drawn large (it fills a screen that keeps its size).
+    const int reach = digits.bounds.height() * 3 / 5;
+    const QRect aboveDigits(digits.bounds.center().x() - 300, digits.bounds.top() - reach, 600, reach - 5);
     if (ColourArea(shot, aboveDigits, TitleWhite).pixels < 200)
         faults << "no title above the digits; ";
     if (const double unpainted = Share(shot, digits.bounds, Unpainted); unpainted > 0.01)
