@@ -3,6 +3,7 @@
 // goes back onto the monitors there now.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -148,32 +149,49 @@ TEST(MutterLayout, TextThatIsNoLayoutIsRefused)
         EXPECT_FALSE(ParseMutterLayout(text).has_value()) << text;
 }
 
-TEST(MutterLayout, RestorePutsTheSavedLayoutBackOverTheSwitchedOne)
-{
-    TMutterState state = Desk(Physical);
-    state.logical = {Place(0, 0, "eDP-1", "1024x768@60.000", 1, 0, true),
-                     Place(1024, 0, "HDMI-1", "1280x800@60.000")};
-    const std::vector<TMutterLogical> saved = {Place(0, 0, "eDP-1", "1920x1080@60.000", 1, 0, true),
-                                               Place(1920, 0, "HDMI-1", "1280x800@60.000")};
-    const TMutterRestore restore = RestoredLogical(state, saved);
-    EXPECT_TRUE(restore.whole);
-    EXPECT_TRUE(Same(restore.logical, saved)) << Describe(restore.logical);
-}
+struct TRestoreCase {
+    const char* name;
+    // The monitors plugged in now, of eDP-1, HDMI-1 and DP-2.
+    std::vector<const char*> plugged;
+    std::vector<TMutterLogical> now;
+    std::vector<TMutterLogical> restored;
+    bool whole;
+};
 
-TEST(MutterLayout, RestoreLeavesOutAMonitorUnpluggedAndKeepsOneLitSince)
+class MutterRestore : public testing::TestWithParam<TRestoreCase> {};
+
+TEST_P(MutterRestore, PutsBackWhatIsStillThereAndKeepsWhatCameSince)
 {
+    const TRestoreCase& c = GetParam();
     TMutterState state = Desk(Physical);
     state.monitors.push_back({QStringLiteral("DP-2"), {Mode(1280, 1024, {1.0}, true)}});
-    state.monitors.erase(state.monitors.begin() + 1); // HDMI-1 unplugged
-    state.logical = {Place(0, 0, "eDP-1", "1024x768@60.000", 1, 0, true),
-                     Place(1024, 0, "DP-2", "1280x1024@60.000")};
+    state.monitors.erase(std::remove_if(state.monitors.begin(), state.monitors.end(),
+                                        [&](const TMutterMonitor& monitor) {
+                                            return std::none_of(
+                                                c.plugged.begin(), c.plugged.end(), [&](const char* name) {
+                                                    return monitor.connector == QLatin1String(name);
+                                                });
+                                        }),
+                         state.monitors.end());
+    state.logical = c.now;
     const std::vector<TMutterLogical> saved = {Place(0, 0, "eDP-1", "1920x1080@60.000", 1, 0, true),
                                                Place(1920, 0, "HDMI-1", "1280x800@60.000")};
     const TMutterRestore restore = RestoredLogical(state, saved);
-    EXPECT_FALSE(restore.whole);
-    EXPECT_TRUE(Same(restore.logical, {Place(0, 0, "eDP-1", "1920x1080@60.000", 1, 0, true),
-                                       Place(1024, 0, "DP-2", "1280x1024@60.000")}))
-        << Describe(restore.logical);
+    EXPECT_EQ(restore.whole, c.whole);
+    EXPECT_TRUE(Same(restore.logical, c.restored)) << Describe(restore.logical);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(MutterLayout, MutterRestore, testing::Values(
+    TRestoreCase{"OverTheSwitchedLayout", {"eDP-1", "HDMI-1"},
+                 {Place(0, 0, "eDP-1", "1024x768@60.000", 1, 0, true), Place(1024, 0, "HDMI-1", "1280x800@60.000")},
+                 {Place(0, 0, "eDP-1", "1920x1080@60.000", 1, 0, true), Place(1920, 0, "HDMI-1", "1280x800@60.000")},
+                 true},
+    TRestoreCase{"ProjectorUnpluggedAnotherLitSince", {"eDP-1", "DP-2"},
+                 {Place(0, 0, "eDP-1", "1024x768@60.000", 1, 0, true), Place(1024, 0, "DP-2", "1280x1024@60.000")},
+                 {Place(0, 0, "eDP-1", "1920x1080@60.000", 1, 0, true), Place(1024, 0, "DP-2", "1280x1024@60.000")},
+                 false}
+), [](const testing::TestParamInfo<TRestoreCase>& c) { return std::string(c.param.name); });
+// clang-format on
 
 } // namespace
