@@ -59,9 +59,8 @@ std::unique_ptr<TDisplay> OpenSessionDisplay()
 #else
     if (forced == TOverride::X11 || !WaylandSession())
         return OpenX11Display();
-    // No Wayland client may set modes; the compositor's own display
-    // settings can, where it offers them. Elsewhere (Weston) the switch is
-    // refused without a word.
+    // No Wayland client may set modes; GNOME's own display settings can.
+    // Elsewhere (sway, Weston) the switch is refused without a word.
     return OpenMutterDisplay();
 #endif
 }

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariantMap>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
