@@ -1,4 +1,4 @@
-// GNOME Shell 43 headless on a virtual monitor, with session and system
+// GNOME Shell 43 headless on virtual monitors (one unless told more), with session and system
 // buses of its own (the machine may have no system bus; the shell ends
 // without one). Pictures and keys go through the shell's own D-Bus services
 // (kelvo_gnome_shell_remote).
@@ -41,14 +41,19 @@ private:
 
 class TGnomeShellSession : public TWaylandSession {
 public:
-    TGnomeShellSession()
+    explicit TGnomeShellSession(const std::vector<std::string>& monitors)
         : session_(User(), "session-bus"), system_(User(), "system-bus"), remote_(User().Home() / "remote")
     {
         // A copy the user may run wherever the build tree is (root's home, say).
         std::filesystem::copy_file(KELVO_GNOME_SHELL_REMOTE, remote_);
         User().Own(remote_);
+        std::vector<std::string> command = {"gnome-shell", "--headless", "--wayland"};
+        for (const std::string& size : monitors) {
+            command.emplace_back("--virtual-monitor");
+            command.push_back(size);
+        }
         pid_ = User().Spawn(
-            {"gnome-shell", "--headless", "--wayland", "--virtual-monitor", "1920x1080"},
+            command,
             {"DBUS_SESSION_BUS_ADDRESS=" + session_.Address(), "DBUS_SYSTEM_BUS_ADDRESS=" + system_.Address()},
             (User().Home() / "gnome-shell.log").string());
         if (pid_ == 0 || !PollUntil([this] { return !(socket_ = User().WaylandSocket()).empty(); }, 20s) ||
@@ -109,5 +114,10 @@ std::string MissingGnomeShellPrerequisite()
 
 std::unique_ptr<TWaylandSession> StartGnomeShell()
 {
-    return std::make_unique<TGnomeShellSession>();
+    return StartGnomeShellOn({"1920x1080"});
+}
+
+std::unique_ptr<TWaylandSession> StartGnomeShellOn(const std::vector<std::string>& monitors)
+{
+    return std::make_unique<TGnomeShellSession>(monitors);
 }
