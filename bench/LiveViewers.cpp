@@ -62,10 +62,10 @@ int OpenViewer(quint16 port, quint32 from, QByteArray& afterHead)
     server.sin_port = qToBigEndian(port);
     server.sin_addr.s_addr = qToBigEndian<quint32>(0x7f000001);
     QByteArray answer;
+    const QByteArray request = LiveRequest(port);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
         connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
-        send(fd, LiveRequest.constData(), static_cast<std::size_t>(LiveRequest.size()), MSG_NOSIGNAL) ==
-            LiveRequest.size()) {
+        send(fd, request.constData(), static_cast<std::size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
         char buffer[4096];
         ssize_t got = 0;
         while (!answer.contains("\r\n\r\n") && (got = recv(fd, buffer, sizeof buffer, 0)) > 0)

@@ -36,7 +36,8 @@ void CrowdOut(quint16 port)
 // Request heads a byte at a time, longer than the server waits for one.
 void Trickle(quint16 port)
 {
-    const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(2000, 's') + "\r\n\r\n";
+    const QByteArray head =
+        "GET / HTTP/1.1\r\n" + HostLine(port) + "X-Slow: " + QByteArray(2000, 's') + "\r\n\r\n";
     std::vector<std::unique_ptr<TRawClient>> clients;
     for (int i = 0; i < Trickles; ++i)
         clients.push_back(std::make_unique<TRawClient>(port));
@@ -58,7 +59,7 @@ void Trickle(quint16 port)
 void NeverRead(quint16 port)
 {
     TRawClient reader(port, 4096);
-    reader.SendRepeated("GET /remote.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 4 * MiB);
+    reader.SendRepeated("GET /remote.css HTTP/1.1\r\n" + HostLine(port) + "\r\n", 4 * MiB);
 }
 
 // Pipelined commands without the key, which a student does not have.
@@ -66,8 +67,8 @@ void FloodCommands(quint16 port)
 {
     const QByteArray body = R"({"key":"00000000000000000000000000000000","command":"start","text":""})";
     const QByteArray request =
-        "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray::number(body.size()) +
-        "\r\n\r\n" + body;
+        "POST /command HTTP/1.1\r\n" + HostLine(port) +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     TRawClient flood(port);
     if (flood.Send(request.repeated(CommandsPerFlood)))
         flood.ReadHead();

@@ -72,9 +72,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KELVO_SITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not found as shared libraries: the CJK font for the Chinese texts, Qt's
-# own texts in Chinese (the boxes' buttons) and Qt's X11 platform plugin,
-# which Qt loads at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-qpa-plugins")
+# own texts in Chinese (the boxes' buttons) and Qt's X11 and Wayland platform
+# plugins, which Qt loads at run time (without the Wayland one a Wayland
+# session runs the program through XWayland).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-qpa-plugins, qt6-wayland")
 
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")

@@ -14,6 +14,8 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  # Qt's own platform plugin for a Wayland session (else it runs through XWayland)
+  qt6-wayland
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
   # the remote pages' HMAC script, built into the program
   libjs-cryptojs
@@ -37,12 +39,18 @@ test_packages=(
   chromium qt6-websockets-dev
   # reading the remote address back from its QR code
   zbar-tools
+  # IPv6 prefixes routed to loopback in a network namespace of a test's own
+  iproute2
   # a sound server whose outputs come and go
   pulseaudio pulseaudio-utils
   # building and checking the Debian package
   dpkg-dev desktop-file-utils
   # benchmarks: a session bus of their own
   dbus-daemon
+  # the program as a native Wayland client: sway with its screenshot and key
+  # tools, Weston (run on its X11 backend in Xvfb), GNOME Shell (headless;
+  # about 360 MB with what it pulls in)
+  sway grim wtype weston gnome-shell
 )
 
 windows_packages=(

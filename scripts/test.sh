@@ -10,18 +10,30 @@
 #
 #   test.sh --quick   the logic tier of the plain build only: no tidy, no
 #                     sanitizers
+#   test.sh --strict  a test that lacks a tool or a build fails instead of
+#                     skipping (KELVO_REQUIRE_PREREQUISITES=1): on in CI
+#                     (CI=true), where a skip would pass unseen
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=false
-case "${1:-}" in
-  "") ;;
-  --quick) quick=true ;;
-  *)
-    echo "usage: $0 [--quick]" >&2
-    exit 2
-    ;;
-esac
+strict=false
+if [ "${CI:-}" = true ]; then
+  strict=true
+fi
+for argument in "$@"; do
+  case "$argument" in
+    --quick) quick=true ;;
+    --strict) strict=true ;;
+    *)
+      echo "usage: $0 [--quick] [--strict]" >&2
+      exit 2
+      ;;
+  esac
+done
+if $strict; then
+  export KELVO_REQUIRE_PREREQUISITES=1
+fi
 
 # Each step's time on stderr, to see where a run spends it.
 step_start=$SECONDS

@@ -68,6 +68,7 @@ public:
     virtual bool RestoreLayout(const std::string& layout) = 0;
 };
 
-// The display of this session: X11, Win32 or the null display (e.g. under
-// Wayland). Chosen in DisplayLoader.cpp.
+// The display of this session: X11, Win32, GNOME's display settings under
+// Wayland, or the null display (e.g. on other Wayland desktops). Chosen in
+// DisplayLoader.cpp.
 std::unique_ptr<TDisplay> CreateDisplay();

@@ -13,6 +13,7 @@
 #ifdef _WIN32
 #include "display/Win32Display.h"
 #else
+#include "display/MutterDisplay.h"
 #include "display/X11Display.h"
 #endif
 
@@ -36,7 +37,8 @@ TOverride DisplayOverride()
 }
 
 #ifndef _WIN32
-// Under Wayland an X client's mode change is only pretended to that client.
+// Under Wayland an X client's mode change is only pretended to that client:
+// there the compositor's own display settings are asked.
 bool WaylandSession()
 {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -55,9 +57,11 @@ std::unique_ptr<TDisplay> OpenSessionDisplay()
 #ifdef _WIN32
     return OpenWin32Display();
 #else
-    if (WaylandSession() && forced != TOverride::X11)
-        return nullptr;
-    return OpenX11Display();
+    if (forced == TOverride::X11 || !WaylandSession())
+        return OpenX11Display();
+    // No Wayland client may set modes; GNOME's own display settings can.
+    // Elsewhere (sway, Weston) the switch is refused without a word.
+    return OpenMutterDisplay();
 #endif
 }
 

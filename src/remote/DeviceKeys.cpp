@@ -11,11 +11,6 @@
 
 namespace {
 const std::string ScriptDevice = "script";
-constexpr auto NonceLifetime = std::chrono::seconds(60);
-// A phone needs one or two at a time; a flood from one address drops only
-// that address's oldest, never another phone's.
-constexpr std::size_t NoncesPerAddress = 32;
-constexpr std::size_t NoncesInAll = 1024;
 // A classroom's phones, each line "id token address time".
 constexpr qint64 MaxKeptBytes = qint64{64} * 1024;
 constexpr int KeptFields = 4;
@@ -30,8 +25,8 @@ std::string CommandMac(const std::string& secret, const std::string& nonce, cons
         .toStdString();
 }
 
-TDeviceKeys::TDeviceKeys(std::string scriptKey, QString keptPath)
-    : scriptKey_(std::move(scriptKey)), keptPath_(std::move(keptPath))
+TDeviceKeys::TDeviceKeys(std::string scriptKey, QString keptPath, TNonceLimits limits)
+    : scriptKey_(std::move(scriptKey)), keptPath_(std::move(keptPath)), limits_(limits)
 {
     if (!keptPath_.isEmpty())
         ReadKept();
@@ -118,17 +113,21 @@ bool TDeviceKeys::IsPaired(const QHostAddress& address) const
                        [&](const TDevice& device) { return device.from.isEqual(address); });
 }
 
-std::string TDeviceKeys::Nonce(const QHostAddress& from)
+std::optional<std::string> TDeviceKeys::Nonce(const QHostAddress& from)
 {
     nonces_.erase(
         std::remove_if(nonces_.begin(), nonces_.end(), [](const TNonce& n) { return n.expires.hasExpired(); }),
         nonces_.end());
+    // A flood from one address drops only that address's oldest, never
+    // another device's.
     const auto mine = [&](const TNonce& n) { return n.from.isEqual(from); };
-    if (static_cast<std::size_t>(std::count_if(nonces_.begin(), nonces_.end(), mine)) >= NoncesPerAddress)
+    if (std::count_if(nonces_.begin(), nonces_.end(), mine) >= limits_.perAddress)
         nonces_.erase(std::find_if(nonces_.begin(), nonces_.end(), mine));
-    if (nonces_.size() >= NoncesInAll)
-        nonces_.pop_front();
-    nonces_.push_back({MakeRemoteKey(), from, QDeadlineTimer(NonceLifetime)});
+    const std::size_t room =
+        static_cast<std::size_t>(limits_.inAll - (IsPaired(from) ? 0 : limits_.keptForPaired));
+    if (nonces_.size() >= room)
+        return std::nullopt;
+    nonces_.push_back({MakeRemoteKey(), from, QDeadlineTimer(limits_.lifetime)});
     return nonces_.back().value;
 }
 
@@ -142,15 +141,18 @@ const std::string* TDeviceKeys::Secret(const std::string& device) const
     return nullptr;
 }
 
-bool TDeviceKeys::Verify(const QHostAddress& from, const std::string& device, const std::string& nonce,
-                         const std::string& command, const std::string& text, const std::string& mac)
+TDeviceKeys::TVerdict TDeviceKeys::Verify(const QHostAddress& from, const std::string& device,
+                                          const std::string& nonce, const std::string& command,
+                                          const std::string& text, const std::string& mac)
 {
     const auto given = std::find_if(nonces_.begin(), nonces_.end(), [&](const TNonce& n) {
         return n.from.isEqual(from) && !n.expires.hasExpired() && SameKey(n.value, nonce);
     });
     if (given == nonces_.end())
-        return false;
+        return TVerdict::NoNonce;
     nonces_.erase(given);
     const std::string* secret = Secret(device);
-    return secret && !secret->empty() && SameKey(CommandMac(*secret, nonce, command, text), mac);
+    if (!secret || secret->empty())
+        return TVerdict::UnknownDevice;
+    return SameKey(CommandMac(*secret, nonce, command, text), mac) ? TVerdict::Signed : TVerdict::BadSignature;
 }

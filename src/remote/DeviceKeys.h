@@ -5,8 +5,11 @@
 #include <QHostAddress>
 #include <QString>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "remote/ConnectionLimits.h"
 
 // A phone the teacher let steer the timer.
 struct TPairedDevice {
@@ -24,7 +27,18 @@ struct TPairedDevice {
 // kept in a private file, one a line, when there is a path for it.
 class TDeviceKeys {
 public:
-    explicit TDeviceKeys(std::string scriptKey, QString keptPath = {});
+    // What a signed command's check found.
+    enum class TVerdict {
+        Signed,
+        // No nonce given to this address by that value, or it expired: the
+        // device asks for a fresh one.
+        NoNonce,
+        // The device is not (or no longer) paired: it must pair again.
+        UnknownDevice,
+        BadSignature,
+    };
+
+    explicit TDeviceKeys(std::string scriptKey, QString keptPath = {}, TNonceLimits limits = {});
 
     // A new device and its token, shown to it once.
     TPairedDevice Pair(const QHostAddress& from, bool remember, std::string& token);
@@ -35,12 +49,13 @@ public:
     bool IsPaired(const QHostAddress& address) const;
 
     // A fresh nonce for a client at the address; only that address may use
-    // it, once, within a minute.
-    std::string Nonce(const QHostAddress& from);
+    // it, once, within its lifetime. An address that holds its share gives
+    // up its own oldest; none when the pool is full for such an address.
+    std::optional<std::string> Nonce(const QHostAddress& from);
     // Whether mac signs the command under the device's secret with a nonce
     // given to this address; the nonce is used up either way.
-    bool Verify(const QHostAddress& from, const std::string& device, const std::string& nonce,
-                const std::string& command, const std::string& text, const std::string& mac);
+    TVerdict Verify(const QHostAddress& from, const std::string& device, const std::string& nonce,
+                    const std::string& command, const std::string& text, const std::string& mac);
 
     // How the address is shown: an IPv4 peer as IPv4, though the server
     // listens on both.
@@ -65,6 +80,7 @@ private:
 
     std::string scriptKey_;
     QString keptPath_;
+    TNonceLimits limits_;
     std::vector<std::string> problems_;
     std::vector<TDevice> devices_;
     std::deque<TNonce> nonces_;

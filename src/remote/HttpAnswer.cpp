@@ -1,5 +1,7 @@
 #include "remote/HttpAnswer.h"
 
+#include <QJsonDocument>
+
 namespace {
 
 const char* Reason(int status)
@@ -25,6 +27,10 @@ const char* Reason(int status)
         return "Length Required";
     case 413:
         return "Content Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 421:
+        return "Misdirected Request";
     case 429:
         return "Too Many Requests";
     case 431:
@@ -37,12 +43,14 @@ const char* Reason(int status)
 }
 
 // The pages load their script and style from the timer and talk only to it;
-// no one may frame them.
+// no one may frame them (X-Frame-Options for browsers before CSP's
+// frame-ancestors).
 const QByteArray SafetyHeaders = "X-Content-Type-Options: nosniff\r\n"
                                  "Referrer-Policy: no-referrer\r\n"
                                  "Content-Security-Policy: default-src 'none'; script-src 'self'; "
                                  "style-src 'self'; connect-src 'self'; base-uri 'none'; "
-                                 "form-action 'none'; frame-ancestors 'none'\r\n";
+                                 "form-action 'none'; frame-ancestors 'none'\r\n"
+                                 "X-Frame-Options: DENY\r\n";
 
 }
 
@@ -57,4 +65,20 @@ QByteArray HttpAnswerBytes(const THttpAnswer& answer)
     if (answer.close)
         bytes += "Connection: close\r\n";
     return bytes + "\r\n" + answer.body;
+}
+
+THttpAnswer HttpStatus(int status, QByteArray headers)
+{
+    THttpAnswer answer;
+    answer.status = status;
+    answer.headers = std::move(headers);
+    return answer;
+}
+
+THttpAnswer PrivateJson(int status, const QJsonObject& object)
+{
+    THttpAnswer answer = HttpStatus(status, "Cache-Control: no-store\r\n");
+    answer.contentType = "application/json";
+    answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return answer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 
 // What the remote server sends back for one request.
 struct THttpAnswer {
@@ -19,3 +20,8 @@ struct THttpAnswer {
 // The answer's bytes, with the headers every answer carries: no sniffing,
 // no referrer, nothing but the pages' own script and style.
 QByteArray HttpAnswerBytes(const THttpAnswer& answer);
+
+// A bodiless answer with further header lines.
+THttpAnswer HttpStatus(int status, QByteArray headers = {});
+// A secret, or what leads to one, as JSON: no cache keeps it.
+THttpAnswer PrivateJson(int status, const QJsonObject& object);

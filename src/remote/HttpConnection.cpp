@@ -1,10 +1,72 @@
 #include "remote/HttpConnection.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <algorithm>
 
 namespace {
+
 const QByteArray HeadEnd = QByteArrayLiteral("\r\n\r\n");
+constexpr quint16 HttpPort = 80;
+// More digits than any length under the limits has.
+constexpr qsizetype MaxLengthDigits = 18;
+
+QHostAddress Unmapped(const QHostAddress& address)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4) : address;
+}
+
+// Whether the Host a request names is this server as the client reached it:
+// the address literal it connected to (IPv6 in brackets), or localhost on
+// a loopback connection, with the port it connected to. A name that a DNS
+// rebinding pointed at this machine is none of these.
+bool NamesThisServer(const QByteArray& host, const QTcpSocket& socket)
+{
+    QByteArray name = host;
+    QByteArray port;
+    if (host.startsWith('[')) {
+        const qsizetype close = host.indexOf(']');
+        if (close < 0)
+            return false;
+        name = host.mid(1, close - 1);
+        const QByteArray rest = host.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(':'))
+            return false;
+        port = rest.mid(1);
+        if (!name.contains(':'))
+            return false;
+    } else {
+        const qsizetype colon = host.indexOf(':');
+        if (colon >= 0) {
+            name = host.left(colon);
+            port = host.mid(colon + 1);
+        }
+        if (name.contains(':'))
+            return false;
+    }
+    bool isNumber = true;
+    const uint number = port.isEmpty() ? HttpPort : port.toUInt(&isNumber);
+    if (!isNumber || number != socket.localPort() ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const QHostAddress local = Unmapped(socket.localAddress());
+    if (name.compare("localhost", Qt::CaseInsensitive) == 0)
+        return local.isLoopback();
+    const QHostAddress named(QString::fromLatin1(name));
+    return !named.isNull() && Unmapped(named).isEqual(local);
+}
+
+// A length of digits only: no sign, no blanks, no hex.
+std::optional<qint64> ContentLength(const QByteArray& text)
+{
+    if (text.isEmpty() || text.size() > MaxLengthDigits ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return text.toLongLong();
+}
+
 }
 
 THttpConnection::THttpConnection(QTcpSocket* socket, THttpHandler& handler, const TConnectionLimits& limits)
@@ -14,16 +76,30 @@ THttpConnection::THttpConnection(QTcpSocket* socket, THttpHandler& handler, cons
     socket_->setReadBufferSize(limits_.maxHeadBytes + limits_.maxBodyBytes + HeadEnd.size());
     headDeadline_.setSingleShot(true);
     headDeadline_.setInterval(limits_.headTimeout);
-    connect(&headDeadline_, &QTimer::timeout, this, [this] { Refuse(408, "request too slow"); });
+    connect(&headDeadline_, &QTimer::timeout, this, [this] {
+        if (socket_->bytesToWrite() == 0) {
+            Refuse(408, "request too slow");
+        } else if (!done_) {
+            done_ = true;
+            handler_.Refused(*socket_, "answer not read");
+            socket_->abort();
+        }
+    });
     headDeadline_.start();
     connect(socket_, &QTcpSocket::readyRead, this, &THttpConnection::Received);
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+        if (socket_->bytesToWrite() == 0)
+            Received();
+    });
     if (socket_->bytesAvailable() > 0)
         Received();
 }
 
 void THttpConnection::Received()
 {
-    while (!done_) {
+    // One request at a time: the next is not read while the answer before
+    // is unsent, so a client that sends and never reads holds one answer.
+    while (!done_ && socket_->bytesToWrite() == 0) {
         if (!request_ && !ReadHead())
             return;
         if (socket_->bytesAvailable() < bodyBytes_)
@@ -40,12 +116,6 @@ void THttpConnection::Received()
         if (close) {
             done_ = true;
             socket_->disconnectFromHost();
-            return;
-        }
-        if (socket_->bytesToWrite() > limits_.maxUnsentBytes) {
-            handler_.Refused(*socket_, "answers not read");
-            done_ = true;
-            socket_->abort();
             return;
         }
         headDeadline_.start();
@@ -73,17 +143,23 @@ bool THttpConnection::ReadHead()
         Refuse(400, "malformed request");
         return false;
     }
+    if (request->HeaderCount("host") != 1 || !NamesThisServer(request->Header("host"), *socket_)) {
+        Refuse(421, "request for another host");
+        return false;
+    }
     if (request->HasHeader("transfer-encoding")) {
         Refuse(411, "body without a length");
         return false;
     }
-    bool isNumber = false;
-    const QByteArray length = request->Header("content-length");
-    bodyBytes_ = length.isEmpty() ? 0 : length.toLongLong(&isNumber);
-    if (!length.isEmpty() && (!isNumber || bodyBytes_ < 0)) {
+    // Two lengths are refused even when they agree: a proxy on the way may
+    // have read the other one.
+    const int lengths = request->HeaderCount("content-length");
+    const std::optional<qint64> length = ContentLength(request->Header("content-length"));
+    if (lengths > 1 || (lengths == 1 && !length)) {
         Refuse(400, "malformed request");
         return false;
     }
+    bodyBytes_ = length.value_or(0);
     if (bodyBytes_ > limits_.maxBodyBytes) {
         Refuse(413, "request body too big");
         return false;

@@ -21,10 +21,12 @@ public:
     virtual void Refused(QTcpSocket& socket, const char* why) = 0;
 };
 
-// Reads one request at a time from a client, scanning only what is new for
-// the end of its head, and refuses early what is over a limit: a head too
-// big or too slow, a body too big or of unknown length, a client that does
-// not read its answers. Lives as the socket's child, until the socket is
+// Reads one request at a time from a client, the next only once the answer
+// before went out, scanning only what is new for the end of its head, and
+// refuses early what is over a limit or unclear: a Host other than this
+// server (421, before any other work), a head too big or too slow, a body
+// too big, of unknown length or of two lengths, a client that does not
+// read its answers. Lives as the socket's child, until the socket is
 // handed over for an event stream.
 class THttpConnection : public QObject {
 public:

@@ -1,6 +1,19 @@
 #include "remote/HttpRequest.h"
 
 #include <QUrl>
+#include <algorithm>
+
+namespace {
+
+// A byte no header line may carry: a control character other than a tab
+// (a lone CR, a NUL…), which parsers elsewhere on the way read otherwise.
+bool IsControl(char byte)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return (value < 0x20 && byte != '\t') || value == 0x7f;
+}
+
+}
 
 QByteArray THttpRequest::Header(QByteArrayView name) const
 {
@@ -12,10 +25,13 @@ QByteArray THttpRequest::Header(QByteArrayView name) const
 
 bool THttpRequest::HasHeader(QByteArrayView name) const
 {
-    for (const auto& header : headers)
-        if (header.first == name)
-            return true;
-    return false;
+    return HeaderCount(name) > 0;
+}
+
+int THttpRequest::HeaderCount(QByteArrayView name) const
+{
+    return static_cast<int>(
+        std::count_if(headers.begin(), headers.end(), [&](const auto& header) { return header.first == name; }));
 }
 
 bool THttpRequest::HeaderHasToken(QByteArrayView name, QByteArrayView token) const
@@ -34,8 +50,15 @@ std::optional<THttpRequest> ParseHttpHead(QByteArrayView head)
     if (lines.size() < 2 || !lines.back().isEmpty())
         return std::nullopt;
     lines.removeLast();
-    const QList<QByteArray> start = lines.front().chopped(1).split(' ');
-    if (!lines.front().endsWith('\r') || start.size() != 3 || !start[1].startsWith('/'))
+    for (QByteArray& line : lines) {
+        if (!line.endsWith('\r'))
+            return std::nullopt;
+        line.chop(1);
+        if (std::any_of(line.begin(), line.end(), IsControl))
+            return std::nullopt;
+    }
+    const QList<QByteArray> start = lines.front().split(' ');
+    if (start.size() != 3 || !start[1].startsWith('/'))
         return std::nullopt;
     THttpRequest request;
     request.method = start[0];
@@ -52,8 +75,7 @@ std::optional<THttpRequest> ParseHttpHead(QByteArrayView head)
         const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
         // Folded lines and fields without a name are refused, as HTTP/1.1 asks.
-        if (!line.endsWith('\r') || colon <= 0 || line[0] == ' ' || line[0] == '\t' ||
-            line.left(colon).contains(' '))
+        if (colon <= 0 || line[0] == ' ' || line[0] == '\t' || line.left(colon).contains(' '))
             return std::nullopt;
         request.headers.emplace_back(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
     }

@@ -23,3 +23,8 @@ void TLogLimiter::Line(const std::string& text)
     ++written_;
     std::fprintf(stderr, "kelvo-timer: remote: %s\n", text.c_str());
 }
+
+void TLogLimiter::Always(const std::string& text)
+{
+    std::fprintf(stderr, "kelvo-timer: remote: %s\n", text.c_str());
+}

@@ -10,6 +10,9 @@ public:
     explicit TLogLimiter(int linesPerMinute = 10);
 
     void Line(const std::string& text);
+    // A line that is always written, however many others came: who was let
+    // in to steer the timer, or refused.
+    static void Always(const std::string& text);
 
 private:
     int linesPerMinute_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <string>
+#include <unordered_map>
 
 // Counts events in the current second; says when there are too many.
 class TRateWindow {
@@ -21,4 +23,24 @@ private:
     int perSecond_;
     int count_ = 0;
     QElapsedTimer second_;
+};
+
+// A rate per key (an address, a prefix). Keys seen are bounded: past that
+// many the table is forgotten all at once, which can only let a few more
+// through for a second.
+class TRateTable {
+public:
+    explicit TRateTable(int perSecond) : perSecond_(perSecond) {}
+
+    bool Take(const std::string& key)
+    {
+        if (rates_.size() > MaxKeys)
+            rates_.clear();
+        return rates_.try_emplace(key, perSecond_).first->second.Take();
+    }
+
+private:
+    static constexpr std::size_t MaxKeys = 1024;
+    int perSecond_;
+    std::unordered_map<std::string, TRateWindow> rates_;
 };

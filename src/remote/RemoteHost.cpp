@@ -27,19 +27,21 @@ public:
         return Cross([command, text](TRemoteCommands& c) { return c.Run(command, text); });
     }
 
-    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
+    void AskToPair(const std::string& address, const std::string& code,
+                   std::function<void(TPairAnswer)> answer) override
     {
         QMetaObject::invokeMethod(
             &windowSide,
-            [this, address, answer = std::move(answer)] {
+            [this, address, code, answer = std::move(answer)] {
                 // Both run on the window's thread: an answer given once the
                 // host is gone is dropped; one given before reaches the
                 // server ahead of its end.
-                pairing_.AskToPair(address, [alive = alive_, server = serverSide_, answer](TPairAnswer given) {
-                    if (*alive)
-                        QMetaObject::invokeMethod(
-                            server, [answer, given] { answer(given); }, Qt::QueuedConnection);
-                });
+                pairing_.AskToPair(address, code,
+                                   [alive = alive_, server = serverSide_, answer](TPairAnswer given) {
+                                       if (*alive)
+                                           QMetaObject::invokeMethod(
+                                               server, [answer, given] { answer(given); }, Qt::QueuedConnection);
+                                   });
             },
             Qt::QueuedConnection);
     }
@@ -104,7 +106,8 @@ TRemoteHost::TRemoteHost(TRemoteCommands& commands, TRemotePairing& pairing, std
     QMetaObject::invokeMethod(
         anchor_,
         [&] {
-            server_ = new TRemoteServer(*bridge_, *bridge_, TDeviceKeys(std::move(key), keptDevicesPath), limits);
+            server_ = new TRemoteServer(*bridge_, *bridge_,
+                                        TDeviceKeys(std::move(key), keptDevicesPath, limits.nonces), limits);
         },
         Qt::BlockingQueuedConnection);
 }
@@ -150,4 +153,10 @@ void TRemoteHost::RevokeDevices()
 {
     QMetaObject::invokeMethod(
         anchor_, [this] { server_->RevokeDevices(); }, Qt::BlockingQueuedConnection);
+}
+
+void TRemoteHost::OpenPairing()
+{
+    QMetaObject::invokeMethod(
+        anchor_, [this] { server_->OpenPairing(); }, Qt::BlockingQueuedConnection);
 }

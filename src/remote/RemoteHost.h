@@ -38,6 +38,8 @@ public:
 
     std::vector<TPairedDevice> Devices() const;
     void RevokeDevices();
+    // Devices may ask to pair for the limits' pairing window from now.
+    void OpenPairing();
 
 private:
     std::unique_ptr<TCommandBridge> bridge_;

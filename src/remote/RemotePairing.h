@@ -16,7 +16,10 @@ enum class TPairAnswer {
 class TRemotePairing {
 public:
     virtual ~TRemotePairing() = default;
-    // address: the device's, as shown. answer is called once, on the
-    // asking thread; it may be called before this returns.
-    virtual void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) = 0;
+    // address: the device's, as shown; code: the digits the device shows
+    // too, so that the teacher tells their phone from a student's. answer
+    // is called once, on the asking thread; it may be called before this
+    // returns.
+    virtual void AskToPair(const std::string& address, const std::string& code,
+                           std::function<void(TPairAnswer)> answer) = 0;
 };

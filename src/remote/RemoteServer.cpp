@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "countdown/DurationChoices.h"
-#include "remote/RemoteKey.h"
+#include "remote/AddressGroups.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ const QByteArray ReconnectAfter = QByteArrayLiteral("1000");
 const QByteArray KeepAliveEvent = QByteArrayLiteral(":\n\n");
 // Where the control page's list of durations goes.
 const QByteArray ChoicesMark = QByteArrayLiteral("/*choices*/[]");
-// Addresses whose command rate is kept; more are forgotten all at once.
-constexpr std::size_t MaxRatedAddresses = 1024;
-// An answer to a pairing request the device does not fetch by then is dropped.
-constexpr auto PairAnswerKept = std::chrono::seconds(60);
-constexpr std::size_t MaxPairAnswers = 16;
+const QByteArray JsonType = QByteArrayLiteral("application/json");
 
 struct TPage {
     const char* path;
@@ -105,26 +101,30 @@ QByteArray StateEvent(const TRemoteState& state)
     return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
-THttpAnswer Status(int status, QByteArray headers = {})
-{
-    THttpAnswer answer;
-    answer.status = status;
-    answer.headers = std::move(headers);
-    return answer;
-}
-
-// A secret, or what leads to one: no cache keeps it.
-THttpAnswer Private(int status, const QJsonObject& object)
-{
-    THttpAnswer answer = Status(status, "Cache-Control: no-store\r\n");
-    answer.contentType = "application/json";
-    answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    return answer;
-}
-
 std::string Text(const QJsonObject& object, const char* name)
 {
     return object.value(QLatin1String(name)).toString().toStdString();
+}
+
+// Whether a POST comes from this server's own pages, as far as a browser
+// tells: its Origin (or, without one, its Referer) is the server itself,
+// named by the Host already checked. A script sends neither.
+bool SentFromOurPages(const THttpRequest& request)
+{
+    const QByteArray ours = "http://" + request.Header("host");
+    if (request.HasHeader("origin"))
+        return request.Header("origin").compare(ours, Qt::CaseInsensitive) == 0;
+    if (request.HasHeader("referer"))
+        return request.Header("referer").startsWith(ours + '/');
+    return true;
+}
+
+// A form of another site can send text/plain without asking first; JSON
+// makes a browser ask (a preflight), which this server never allows.
+bool SendsJson(const THttpRequest& request)
+{
+    const QByteArray bare = request.Header("content-type").split(';').front().trimmed();
+    return bare.compare(JsonType, Qt::CaseInsensitive) == 0;
 }
 
 }
@@ -132,27 +132,25 @@ std::string Text(const QJsonObject& object, const char* name)
 struct TRemoteServer::TReply {
     int status;
     std::string error;
+    // The device is not paired (any more): the page pairs again rather
+    // than retrying.
+    bool unknownDevice = false;
 
     QByteArray Json() const
     {
-        const QJsonObject object{{QStringLiteral("status"), status},
-                                 {QStringLiteral("error"), QString::fromStdString(error)}};
+        QJsonObject object{{QStringLiteral("status"), status},
+                           {QStringLiteral("error"), QString::fromStdString(error)}};
+        if (unknownDevice)
+            object.insert(QStringLiteral("device"), QStringLiteral("unknown"));
         return QJsonDocument(object).toJson(QJsonDocument::Compact);
     }
 };
 
-struct TRemoteServer::TPairRequest {
-    std::string id;
-    QHostAddress from;
-    enum class TState { Asked, Allowed, Refused } state = TState::Asked;
-    TPairedDevice device;
-    std::string token;
-    QDeadlineTimer kept = QDeadlineTimer::Forever;
-};
-
 TRemoteServer::TRemoteServer(TRemoteCommands& commands, TRemotePairing& pairing, TDeviceKeys keys,
                              TConnectionLimits limits)
-    : commands_(commands), pairing_(pairing), keys_(std::move(keys)), limits_(limits)
+    : commands_(commands), pairing_(pairing), keys_(std::move(keys)), limits_(limits),
+      commandRates_(limits_.maxCommandsPerSecond), nonceRates_(limits_.maxNoncesPerSecond),
+      noncePrefixRates_(limits_.maxNoncesPerPrefixPerSecond), pairingOpen_(0), quiet_(0)
 {
     for (const TPage& page : Pages) {
         QFile file(QString::fromLatin1(page.resource));
@@ -189,35 +187,18 @@ quint16 TRemoteServer::Port() const
     return tcp_ ? tcp_->serverPort() : 0;
 }
 
+void TRemoteServer::OpenPairing()
+{
+    pairingOpen_ = QDeadlineTimer(limits_.pairWindow);
+    promptsFrom_.clear();
+}
+
 void TRemoteServer::Publish(const TRemoteState& state)
 {
     if (state == state_)
         return;
     state_ = state;
     PushToAll(StateEvent(state_));
-}
-
-void TRemoteServer::PushToAll(const QByteArray& event)
-{
-    // A copy: a viewer dropped on the way leaves the list.
-    const std::vector<QTcpSocket*> viewers = viewers_;
-    for (QTcpSocket* viewer : viewers)
-        Push(*viewer, event);
-}
-
-void TRemoteServer::Push(QTcpSocket& viewer, const QByteArray& event)
-{
-    if (viewer.state() != QAbstractSocket::ConnectedState)
-        return;
-    if (viewer.bytesToWrite() > limits_.maxUnsentBytes) {
-        Refused(viewer, "pushes not read");
-        viewer.abort();
-        return;
-    }
-    viewer.write(event);
-    // Out now rather than when the loop comes round: the last of many
-    // viewers would otherwise wait for all the others.
-    viewer.flush();
 }
 
 void TRemoteServer::RevokeDevices()
@@ -227,47 +208,22 @@ void TRemoteServer::RevokeDevices()
         log_.Line(problem);
 }
 
-bool TRemoteServer::HasRoomFor(const QHostAddress& address) const
-{
-    const int mine = openFrom_.value(address);
-    const bool paired = keys_.IsPaired(address);
-    const int room = limits_.maxConnections + (paired ? limits_.keptForPaired : 0);
-    return mine < limits_.maxPerAddress && open_ < room &&
-           (mine == 0 || paired || open_ < limits_.maxConnections - limits_.keptForNewcomers);
-}
-
-void TRemoteServer::Accept()
-{
-    while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        const QHostAddress from = socket->peerAddress();
-        if (!HasRoomFor(from)) {
-            Refused(*socket, "too many connections");
-            THttpAnswer full = Status(503);
-            full.close = true;
-            socket->setReadBufferSize(1);
-            socket->write(HttpAnswerBytes(full));
-            socket->disconnectFromHost();
-            continue;
-        }
-        ++open_;
-        ++openFrom_[from];
-        connect(socket, &QObject::destroyed, this, [this, from] {
-            --open_;
-            if (--openFrom_[from] == 0)
-                openFrom_.remove(from);
-        });
-        new THttpConnection(socket, *this, limits_);
-    }
-}
-
 THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socket)
 {
+    if (UnsentInAll() > limits_.maxUnsentInAll) {
+        THttpAnswer full = HttpStatus(503);
+        full.close = true;
+        return full;
+    }
+    if (request.method == "POST" && !SentFromOurPages(request))
+        return HttpStatus(403);
+    if (request.method == "POST" && (request.path == PairPath || request.path == CommandPath) &&
+        !SendsJson(request))
+        return HttpStatus(415);
     if (request.path == LivePath) {
         if (request.method != "GET")
-            return Status(405, "Allow: GET\r\n");
-        THttpAnswer answer = Status(200, "Cache-Control: no-store\r\n");
+            return HttpStatus(405, "Allow: GET\r\n");
+        THttpAnswer answer = HttpStatus(200, "Cache-Control: no-store\r\n");
         answer.contentType = "text/event-stream";
         answer.body = "retry: " + ReconnectAfter + "\n" + StateEvent(state_);
         answer.stream = true;
@@ -275,7 +231,7 @@ THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socke
     }
     if (const TPage* page = FindPage(request.path)) {
         if (request.method != "GET")
-            return Status(405, "Allow: GET\r\n");
+            return HttpStatus(405, "Allow: GET\r\n");
         THttpAnswer answer;
         answer.contentType = page->mimeType;
         answer.body = pages_.value(request.path);
@@ -284,44 +240,40 @@ THttpAnswer TRemoteServer::Answer(const THttpRequest& request, QTcpSocket& socke
     }
     if (request.path == NoncePath) {
         if (request.method != "GET")
-            return Status(405, "Allow: GET\r\n");
-        return Private(200,
-                       {{QStringLiteral("nonce"), QString::fromStdString(keys_.Nonce(socket.peerAddress()))}});
+            return HttpStatus(405, "Allow: GET\r\n");
+        return NonceAnswer(socket.peerAddress());
     }
     if (request.path == PairPath) {
         if (request.method == "POST")
             return AskToPair(socket.peerAddress());
         if (request.method == "GET")
-            return PairAnswer(request.query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded));
-        return Status(405, "Allow: GET, POST\r\n");
+            return PairAnswer(request.query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded),
+                              socket.peerAddress());
+        return HttpStatus(405, "Allow: GET, POST\r\n");
     }
     if (request.path == CommandPath) {
         if (request.method != "POST")
-            return Status(405, "Allow: POST\r\n");
+            return HttpStatus(405, "Allow: POST\r\n");
         const TReply reply = Command(request.body, socket.peerAddress());
-        THttpAnswer answer = Status(reply.status, "Cache-Control: no-store\r\n");
-        answer.contentType = "application/json";
+        THttpAnswer answer = HttpStatus(reply.status, "Cache-Control: no-store\r\n");
+        answer.contentType = JsonType;
         answer.body = reply.Json();
         return answer;
     }
-    return Status(404);
+    return HttpStatus(404);
 }
 
-void TRemoteServer::Stream(QTcpSocket* socket)
+// A crowd of strangers draws no more than its share: limited per group and
+// per prefix, and the pool keeps room for paired devices.
+THttpAnswer TRemoteServer::NonceAnswer(const QHostAddress& from)
 {
-    connect(socket, &QObject::destroyed, this, [this, socket] {
-        viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), socket), viewers_.end());
-    });
-    viewers_.push_back(socket);
-    // A viewer only listens: anything it sends ends its stream.
-    socket->setReadBufferSize(1);
-    const auto refuse = [this, socket] {
-        Refused(*socket, "sent on an event stream");
-        socket->abort();
-    };
-    connect(socket, &QTcpSocket::readyRead, socket, refuse);
-    if (socket->bytesAvailable() > 0)
-        refuse();
+    const bool paired = keys_.IsPaired(from);
+    if (!nonceRates_.Take(AddressGroup(from)) || (!paired && !noncePrefixRates_.Take(AddressPrefix(from))))
+        return PrivateJson(429, {});
+    const std::optional<std::string> nonce = keys_.Nonce(from);
+    if (!nonce)
+        return PrivateJson(429, {});
+    return PrivateJson(200, {{QStringLiteral("nonce"), QString::fromStdString(*nonce)}});
 }
 
 void TRemoteServer::Refused(QTcpSocket& socket, const char* why)
@@ -336,84 +288,14 @@ TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QH
     const QJsonObject object = QJsonDocument::fromJson(message).object();
     const QString command = object.value(QStringLiteral("command")).toString();
     const std::string text = Text(object, "text");
-    if (!keys_.Verify(from, Text(object, "device"), Text(object, "nonce"), command.toStdString(), text,
-                      Text(object, "mac")))
-        return {403, {}};
+    const TDeviceKeys::TVerdict verdict = keys_.Verify(from, Text(object, "device"), Text(object, "nonce"),
+                                                       command.toStdString(), text, Text(object, "mac"));
+    if (verdict != TDeviceKeys::TVerdict::Signed)
+        return {403, {}, verdict == TDeviceKeys::TVerdict::UnknownDevice};
     const TCommandRow* row = FindCommand(command);
     if (!row || !row->accepts(text))
         return {400, {}};
-    if (commandRates_.size() > MaxRatedAddresses)
-        commandRates_.clear();
-    if (!commandRates_.try_emplace(from.toString().toStdString(), limits_.maxCommandsPerSecond)
-             .first->second.Take())
+    if (!commandRates_.Take(AddressGroup(from)))
         return {429, {}};
     return {200, commands_.Run(row->command, text)};
-}
-
-THttpAnswer TRemoteServer::AskToPair(const QHostAddress& from)
-{
-    pairRequests_.erase(std::remove_if(pairRequests_.begin(), pairRequests_.end(),
-                                       [](const TPairRequest& request) { return request.kept.hasExpired(); }),
-                        pairRequests_.end());
-    if (std::any_of(pairRequests_.begin(), pairRequests_.end(),
-                    [](const TPairRequest& request) { return request.state == TPairRequest::TState::Asked; }))
-        return Private(409, {});
-    const std::string address = TDeviceKeys::Shown(from);
-    if (pairAsked_.size() > MaxRatedAddresses)
-        pairAsked_.clear();
-    QDeadlineTimer& next = pairAsked_[address];
-    if (!next.hasExpired())
-        return Private(429, {});
-    next = QDeadlineTimer(limits_.pairInterval);
-    if (pairRequests_.size() >= MaxPairAnswers)
-        pairRequests_.erase(pairRequests_.begin());
-    TPairRequest request;
-    request.id = MakeRemoteKey();
-    request.from = from;
-    pairRequests_.push_back(request);
-    log_.Line(address + ": asks to pair");
-    pairing_.AskToPair(address, [this, id = request.id](TPairAnswer answer) { Answered(id, answer); });
-    return Private(202, {{QStringLiteral("id"), QString::fromStdString(request.id)}});
-}
-
-void TRemoteServer::Answered(const std::string& id, TPairAnswer answer)
-{
-    for (TPairRequest& request : pairRequests_) {
-        if (request.id != id || request.state != TPairRequest::TState::Asked)
-            continue;
-        const bool allowed = answer != TPairAnswer::Refused;
-        request.state = allowed ? TPairRequest::TState::Allowed : TPairRequest::TState::Refused;
-        if (allowed) {
-            request.device = keys_.Pair(request.from, answer == TPairAnswer::Remembered, request.token);
-            for (const std::string& problem : keys_.TakeProblems())
-                log_.Line(problem);
-        }
-        request.kept = QDeadlineTimer(PairAnswerKept);
-        return;
-    }
-}
-
-// The answer goes once, to whoever knows the request's id: the device that asked.
-THttpAnswer TRemoteServer::PairAnswer(const QString& id)
-{
-    const auto request = std::find_if(pairRequests_.begin(), pairRequests_.end(), [&](const TPairRequest& r) {
-        return !r.kept.hasExpired() && SameKey(r.id, id.toStdString());
-    });
-    if (request == pairRequests_.end())
-        return Private(404, {});
-    QJsonObject answer;
-    switch (request->state) {
-    case TPairRequest::TState::Asked:
-        return Private(200, {{QStringLiteral("state"), QStringLiteral("asked")}});
-    case TPairRequest::TState::Refused:
-        answer = {{QStringLiteral("state"), QStringLiteral("refused")}};
-        break;
-    case TPairRequest::TState::Allowed:
-        answer = {{QStringLiteral("state"), QStringLiteral("allowed")},
-                  {QStringLiteral("device"), QString::fromStdString(request->device.id)},
-                  {QStringLiteral("token"), QString::fromStdString(request->token)}};
-        break;
-    }
-    pairRequests_.erase(request);
-    return Private(200, answer);
 }

@@ -78,8 +78,12 @@ inline constexpr const char* NoPairedDevices = "还没有允许遥控的设备�
 inline constexpr const char* PairedDeviceLine = "%1（%2 允许）";
 
 // A phone asking to steer the timer, and taking that back from every phone.
-// %1 the device's address
-inline constexpr const char* PairPromptText = "来自 %1 的设备请求遥控";
+// Pairing is open only for a while after the teacher opens it (the menu
+// item or the dialog's button); the window says so meanwhile.
+inline constexpr const char* OpenPairingCaption = "允许手机配对（2 分钟）";
+inline constexpr const char* PairingOpenLine = "可以配对手机：在手机上打开查看页面，点“遥控”";
+// %1 the device's address, %2 the code the asking phone shows
+inline constexpr const char* PairPromptText = "来自 %1 的设备请求遥控，手机上显示 %2";
 inline constexpr const char* PairAllowCaption = "允许";
 inline constexpr const char* PairRefuseCaption = "拒绝";
 inline constexpr const char* PairRememberCaption = "记住此设备";

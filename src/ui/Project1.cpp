@@ -13,6 +13,7 @@
 #include "ui/QuitOnSignals.h"
 #include "ui/RemoteLink.h"
 #include "ui/Unit1.h"
+#include "ui/WaylandRepaint.h"
 #include "wakelock/ScreenWakeLock.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     // A signal during a start-up message box already ended the event loop.
     if (TerminationRequested())
         return 0;
+    RepaintFullyWhenExposedOnWayland(&Form1);
     Form1.ShowMaximized();
     // --remote[=PORT] or [remote] port= in config.ini: the count on other screens.
     const std::unique_ptr<TRemoteLink> remote =

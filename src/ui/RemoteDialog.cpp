@@ -52,8 +52,18 @@ TRemoteDialog::TRemoteDialog(QWidget* parent, const TRemoteDialogContent& conten
                                   this);
         paired->setObjectName(QStringLiteral("pairedDevices"));
         layout->addWidget(paired);
+        auto* pair = new QPushButton(QString::fromUtf8(AppTexts::OpenPairingCaption), this);
+        pair->setObjectName(QStringLiteral("openPairing"));
+        // Only a deliberate click or key opens pairing: Enter closes.
+        pair->setAutoDefault(false);
+        connect(pair, &QPushButton::clicked, this, [this] { done(OpenPairing); });
+        layout->addWidget(pair, 0, Qt::AlignLeft);
     }
     auto* close = new QPushButton(QString::fromUtf8(AppTexts::RemoteCloseCaption), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close, 0, Qt::AlignRight);
+    if (content.takenPort == 0) {
+        close->setDefault(true);
+        close->setFocus();
+    }
 }

@@ -17,10 +17,13 @@ struct TRemoteDialogContent {
 
 // The viewer's address on each network address with its QR code: the
 // viewer is public, so the projector may show it; below it the phones let
-// in to steer the timer. When the port was taken
-// it says so; its button offers the next free one and ends the dialog
-// with Accepted.
+// in to steer the timer, and a button that opens pairing (ending the
+// dialog with OpenPairing: a prompt never shows over a dialog). When the
+// port was taken it says so; its button offers the next free one and ends
+// the dialog with Accepted.
 class TRemoteDialog : public QDialog {
 public:
+    static constexpr int OpenPairing = 2;
+
     TRemoteDialog(QWidget* parent, const TRemoteDialogContent& content);
 };

@@ -55,26 +55,31 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
 
 TRemoteLink::TRemoteLink(TForm1& form, QStringList arguments, std::string configPath)
     : form_(form), prompt_(new TPairPrompt(&form)), arguments_(std::move(arguments)),
-      configPath_(std::move(configPath))
+      configPath_(std::move(configPath)), pairWindow_(TConnectionLimits{}.pairWindow)
 {
-    form_.HandleRemoteItems([this] { ShowAddresses(); }, [this] { RevokeDevices(); });
+    HandleMenuItems();
+}
+
+void TRemoteLink::HandleMenuItems()
+{
+    form_.HandleRemoteItems({[this] { ShowAddresses(); }, [this] { RevokeDevices(); }, [this] { OpenPairing(); }});
 }
 
 TRemoteLink::TRemoteLink(TForm1& form, const std::string& key) : TRemoteLink(form, key, TConnectionLimits{}) {}
 
 TRemoteLink::TRemoteLink(TForm1& form, const std::string& key, const TConnectionLimits& limits)
-    : form_(form), prompt_(new TPairPrompt(&form)), key_(key)
+    : form_(form), prompt_(new TPairPrompt(&form)), key_(key), pairWindow_(limits.pairWindow)
 {
     auto server = std::make_unique<TRemoteHost>(form_, *prompt_, key_, limits);
     server->Listen(QHostAddress::LocalHost, 0);
     Serve(std::move(server));
-    form_.HandleRemoteItems([this] { ShowAddresses(); }, [this] { RevokeDevices(); });
+    HandleMenuItems();
 }
 
 TRemoteLink::~TRemoteLink()
 {
     form_.WatchShownState(nullptr);
-    form_.HandleRemoteItems(nullptr, nullptr);
+    form_.HandleRemoteItems({});
     // The server asks the prompt: it goes first.
     server_.reset();
     delete prompt_;
@@ -119,14 +124,28 @@ void TRemoteLink::Serve(std::unique_ptr<TRemoteHost> server)
     server_->Publish(form_.ShownState());
 }
 
+void TRemoteLink::OpenPairing()
+{
+    TurnOnIfOff();
+    if (!server_)
+        return;
+    server_->OpenPairing();
+    prompt_->ShowPairingOpen(pairWindow_);
+}
+
+void TRemoteLink::TurnOnIfOff()
+{
+    if (server_ || takenPort_ != 0)
+        return;
+    const TRemoteOptions options = ReadOptions(arguments_ + QStringList{ShowRemoteSwitch()}, configPath_);
+    key_ = options.key;
+    devicesPath_ = options.devicesPath;
+    TurnOn(options.port);
+}
+
 void TRemoteLink::ShowAddresses()
 {
-    if (!server_ && takenPort_ == 0) {
-        const TRemoteOptions options = ReadOptions(arguments_ + QStringList{ShowRemoteSwitch()}, configPath_);
-        key_ = options.key;
-        devicesPath_ = options.devicesPath;
-        TurnOn(options.port);
-    }
+    TurnOnIfOff();
     for (;;) {
         TRemoteDialogContent content;
         if (server_) {
@@ -141,7 +160,12 @@ void TRemoteLink::ShowAddresses()
             content.freePort = NextFreePort(takenPort_);
         }
         TRemoteDialog dialog(&form_, content);
-        if (dialog.exec() != QDialog::Accepted || !content.freePort)
+        const int result = dialog.exec();
+        if (result == TRemoteDialog::OpenPairing) {
+            OpenPairing();
+            return;
+        }
+        if (result != QDialog::Accepted || !content.freePort)
             return;
         TurnOn(content.freePort);
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     void ShowAddresses();
     // Every phone let in so far loses its control; scripts keep the key.
     void RevokeDevices();
+    // Phones may ask to steer the timer for a while, and the window says
+    // so; turns the server on first when it is off.
+    void OpenPairing();
     // The port served; 0 when off.
     quint16 Port() const;
 
@@ -43,6 +47,9 @@ private:
     TRemoteLink(TForm1& form, QStringList arguments, std::string configPath);
     // Opens the port, or leaves the server off and remembers it was taken.
     bool TurnOn(quint16 port);
+    // Turns the server on as config.ini says, unless its port was taken.
+    void TurnOnIfOff();
+    void HandleMenuItems();
     void Serve(std::unique_ptr<TRemoteHost> server);
 
     TForm1& form_;
@@ -54,5 +61,6 @@ private:
     QString devicesPath_;
     std::unique_ptr<TRemoteHost> server_;
     quint16 takenPort_ = 0;
+    std::chrono::milliseconds pairWindow_;
     QTimer publish_;
 };

@@ -75,8 +75,13 @@ public:
     TRemoteState ShownState() const;
     void WatchShownState(std::function<void()> watcher);
     // What the menu's remote items run: showing the addresses, taking the
-    // phones' control back.
-    void HandleRemoteItems(std::function<void()> show, std::function<void()> revoke);
+    // phones' control back, opening pairing for a while.
+    struct TRemoteItems {
+        std::function<void()> show;
+        std::function<void()> revoke;
+        std::function<void()> openPairing;
+    };
+    void HandleRemoteItems(TRemoteItems items);
 
     static constexpr QSize DesignedClientSize{984, 690};
     // Lays the designed window out again, every length and font this many
@@ -120,6 +125,7 @@ private:
     void N8Click();                                        // quits
     void N15Click();                                       // the remote view's addresses
     void N16Click();                                       // revokes every phone's control
+    void N17Click();                                       // opens pairing for a while
     void N10Click(bool checked);                           // shows/hides the title
     void N11Click(bool checked);                           // shows/hides the small clock
     void ResolutionItemClick(const TResolutionItem& item); // a screen mode
@@ -177,8 +183,7 @@ private:
     bool closed_ = false;
     // Told of every change of what the viewers repeat.
     std::function<void()> shownWatcher_;
-    std::function<void()> remoteItem_;
-    std::function<void()> revokeItem_;
+    TRemoteItems remoteItems_;
     // Free until the window is first shown maximized: then the program, not
     // the user, decides the window's size.
     enum class TWindowPlacement { Free, Maximized, FullScreen, Normal } placement_ = TWindowPlacement::Free;

@@ -63,6 +63,7 @@ void TForm1::CreateMenu()
         {K::EndSubmenu},
         {K::Command, "N15", AppTexts::RemoteCaption, 0, &TForm1::N15Click},
         {K::Command, "N16", AppTexts::RevokeDevicesCaption, 0, &TForm1::N16Click},
+        {K::Command, "N17", AppTexts::OpenPairingCaption, 0, &TForm1::N17Click},
         {K::Separator, "N7"},
         {K::Command, "N8", AppTexts::QuitCaption, 0, &TForm1::N8Click},
     };
@@ -113,7 +114,7 @@ void TForm1::CreateMenu()
     }
     N1 = pm1->findChild<QAction*>(QStringLiteral("N1"));
     // Until the remote view takes them (HandleRemoteItems).
-    for (const char* remote : {"N15", "N16"})
+    for (const char* remote : {"N15", "N16", "N17"})
         pm1->findChild<QAction*>(QString::fromLatin1(remote))->setVisible(false);
 
     // The shortcuts work while the menu is closed, whichever control has the focus.

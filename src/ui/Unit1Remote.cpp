@@ -48,24 +48,30 @@ void TForm1::ShownStateChanged()
         shownWatcher_();
 }
 
-void TForm1::HandleRemoteItems(std::function<void()> show, std::function<void()> revoke)
+void TForm1::HandleRemoteItems(TRemoteItems items)
 {
     // Offered only while something answers them.
-    for (const auto& [name, handler] : {std::pair{"N15", &show}, std::pair{"N16", &revoke}})
+    for (const auto& [name, handler] :
+         {std::pair{"N15", &items.show}, std::pair{"N16", &items.revoke}, std::pair{"N17", &items.openPairing}})
         if (QAction* item = pm1->findChild<QAction*>(QString::fromLatin1(name)))
             item->setVisible(static_cast<bool>(*handler));
-    remoteItem_ = std::move(show);
-    revokeItem_ = std::move(revoke);
+    remoteItems_ = std::move(items);
 }
 
 void TForm1::N15Click()
 {
-    if (remoteItem_)
-        remoteItem_();
+    if (remoteItems_.show)
+        remoteItems_.show();
 }
 
 void TForm1::N16Click()
 {
-    if (revokeItem_)
-        revokeItem_();
+    if (remoteItems_.revoke)
+        remoteItems_.revoke();
+}
+
+void TForm1::N17Click()
+{
+    if (remoteItems_.openPairing)
+        remoteItems_.openPairing();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "DriverProcess.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "TwoScreenLayouts.h"
 #include "XorgScreenTest.h"
@@ -25,8 +26,9 @@ class GuardianUnderWine : public XorgScreenTest {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(WINDOWS_DISPLAY_TEST_DRIVER) || !OnPath("wine"))
-            GTEST_SKIP() << "no Windows build under Wine here (windows.UnitTestsUnderWine)";
+        KELVO_SKIP_IF_MISSING(std::filesystem::exists(WINDOWS_DISPLAY_TEST_DRIVER) && OnPath("wine")
+                                  ? ""
+                                  : "no Windows build under Wine here (windows.UnitTestsUnderWine)");
         XorgScreenTest::SetUp();
         setenv("WINEPREFIX", WINDOWS_WINE_PREFIX, 1);
         setenv("WINEDEBUG", "-all", 1);

@@ -112,10 +112,13 @@ TXLayoutState ParseLayout(const std::string& report)
 
 } // namespace
 
+std::string TXorgDummy::NotAllowed()
+{
+    return geteuid() == 0 ? "" : "Xorg with the dummy driver needs root";
+}
+
 std::string TXorgDummy::MissingPrerequisite()
 {
-    if (geteuid() != 0)
-        return "Xorg with the dummy driver needs root";
     if (!OnPath("Xorg"))
         return "Xorg is not installed (xserver-xorg-core)";
     if (!DummyDriverInstalled())

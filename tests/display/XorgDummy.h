@@ -67,7 +67,9 @@ struct TXLayoutState {
 // a free display number while the object lives.
 class TXorgDummy {
 public:
-    // Empty when such a server can run here, else the reason it cannot.
+    // Empty when this user may start such a server (root), else why not.
+    static std::string NotAllowed();
+    // Empty when the server and its tools are installed, else what is missing.
     static std::string MissingPrerequisite();
 
     // Throws std::runtime_error, with the end of the server's log, when the

@@ -14,6 +14,7 @@
 #include "Accessibility.h"
 #include "Desktop.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "XWindows.h"
@@ -41,8 +42,7 @@ class OnTheDesktop : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(TDesktop::MissingPrerequisite());
         desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
         timer = std::make_unique<TTimerProcess>(desktop->Name(), Config, false, std::vector<std::string>{},
                                                 JoinTheDesktop());
@@ -248,8 +248,7 @@ class ReadByAScreenReader : public OnTheDesktop {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = TAccessibilityBus::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(TAccessibilityBus::MissingPrerequisite());
         OnTheDesktop::SetUp();
     }
     std::vector<std::string> JoinTheDesktop() override

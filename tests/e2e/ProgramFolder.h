@@ -15,6 +15,11 @@ public:
     TProgramFolder(const std::vector<std::string>& runtimeFiles, const std::optional<std::string>& config);
 
     const std::filesystem::path& Path() const { return folder_.Path(); }
+    // A fake xdg-open in the folder that records the web pages a program
+    // opens; the PATH=... entry that puts it first for that program.
+    std::string RecordOpenedPages() const;
+    // Every address handed to that xdg-open so far, one per line.
+    std::string OpenedPages() const;
     std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
 
 private:

@@ -25,6 +25,7 @@
 #include "HeadlessChromium.h"
 #include "LiveViewer.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "RemoteView.h"
 #include "TimerProcess.h"
@@ -109,12 +110,13 @@ bool ButtonFace(QRgb pixel)
     return low > 180 && high - low < 20;
 }
 
-// Where the pairing prompt is: the rows of the window's top that are mostly
-// its grey (a few pixels of the same grey edge the title's letters).
+// Where the pairing prompt is: the rows of the screen's bottom, away from
+// the title, that are mostly its grey (a few pixels of the same grey edge
+// the clock's letters).
 QRect PromptArea(const QImage& shot)
 {
     QRect area;
-    for (int y = 0; y < shot.height() / 5; ++y) {
+    for (int y = shot.height() * 4 / 5; y < shot.height(); ++y) {
         int left = -1;
         int right = -1;
         for (int x = 0; x < shot.width(); ++x) {
@@ -167,14 +169,34 @@ std::vector<QPoint> PromptButtons(const QImage& shot)
     return centres;
 }
 
-// Waits for the prompt and clicks one of its buttons as the teacher would,
-// having ticked 记住此设备 first when asked to.
+// Whether the prompt's buttons take clicks: their captions are written in
+// the dark text of an enabled button, not the grey of a disabled one.
+bool PromptArmed(const QImage& shot)
+{
+    const std::vector<QRect> controls = PromptControls(shot);
+    return !controls.empty() && std::all_of(controls.begin(), controls.end(), [&](const QRect& control) {
+        return control.width() <= 40 || Share(shot, control, [](QRgb pixel) {
+                                            return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 80;
+                                        }) > 0.01;
+    });
+}
+
+// Waits for the prompt and clicks one of its buttons as the teacher would:
+// the pointer moves over the prompt, and once its buttons take clicks,
+// 记住此设备 is ticked first when asked to.
 bool ClickOnPrompt(const std::string& display, std::size_t button, bool remember = false)
 {
     std::vector<QPoint> buttons;
     if (!PollUntil([&] { return (buttons = PromptButtons(Screenshot(display))).size() == 2; }, 10s))
         return false;
     const TXdotool xdotool(display);
+    const auto moveTo = [&](QPoint at) {
+        xdotool.Run("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+    };
+    moveTo(buttons[0] + QPoint(0, 4));
+    moveTo(buttons[0]);
+    if (!PollUntil([&] { return PromptArmed(Screenshot(display)); }, 5s))
+        return false;
     const auto click = [&](QPoint at) {
         xdotool.Run("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
     };
@@ -188,10 +210,16 @@ bool ClickOnPrompt(const std::string& display, std::size_t button, bool remember
     return PollUntil([&] { return PromptButtons(Screenshot(display)).empty(); }, 5s);
 }
 
+// The item before 退出程序: pairing open for a while.
+void OpenPairing(TTimerProcess& timer)
+{
+    timer.RightClick();
+    timer.KeysToFocused("Up Up Return");
+}
+
 TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     NeedApplication();
     TXvfb server(1024, 768);
     const TTempFolder configHome;
@@ -220,8 +248,7 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
 
 TEST(RemoteProgram, APortInUseIsOneLineAndTheTimerRunsOn)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     NeedApplication();
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
@@ -248,9 +275,7 @@ TEST(RemoteProgram, APortInUseIsOneLineAndTheTimerRunsOn)
 
 TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite();
-        !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite());
     NeedApplication();
     TXvfb server(1024, 768);
     const quint16 port = FreePort();
@@ -276,8 +301,10 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
         << "no state on the page: " << timer->Output();
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
 
-    // The phone asks, the teacher lets it in at the window, and the page
-    // becomes the control page by itself.
+    // The teacher opens pairing, the phone asks and shows the code the
+    // window shows, the teacher lets it in there, and the page becomes the
+    // control page by itself.
+    OpenPairing(*timer);
     chromium.Evaluate(viewer, QStringLiteral("document.getElementById('pair').click()"));
     ASSERT_TRUE(ClickOnPrompt(server.Name(), 0)) << "no prompt to allow";
     const int control = viewer;
@@ -326,6 +353,23 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     }
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(page[2].at - page[0].at).count(), 2000, 300);
 
+    // A nonce that fails (spoilt here once, as a flood's refusal would
+    // fail it) is fetched afresh: the page keeps its token and the command
+    // goes through.
+    const QString device = QStringLiteral("localStorage.getItem('kelvo-device')");
+    chromium.Evaluate(
+        control, QStringLiteral("(() => { const real = window.fetch; let spoil = true;"
+                                " window.fetch = (url, options) => {"
+                                "  if (!spoil || url !== '/nonce') return real(url, options);"
+                                "  spoil = false;"
+                                "  return real(url, options).then((r) => r.json())"
+                                "   .then(({ nonce }) => new Response(JSON.stringify({ nonce: nonce + '0' })));"
+                                " };"
+                                " const form = document.getElementById('titleForm');"
+                                " form.elements.text.value = 'Kept'; form.requestSubmit(); })()"));
+    EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Kept"); }, 10s));
+    EXPECT_EQ(chromium.Evaluate(control, device).toString(), kept);
+
     // The timer goes and comes back: the page finds it again by itself.
     timer.reset();
     timer.emplace(server.Name(), std::string("[main]\r\ntitle=Again\r\ntime=60\r\n"), false, remote,
@@ -333,6 +377,16 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
     ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
     EXPECT_TRUE(PollUntil([&] { return shown("title") == QStringLiteral("Again"); }, 10s));
     EXPECT_EQ(shown("digits"), QStringLiteral("0379"));
+    // Its token died with the timer: told the device is unknown, the page
+    // forgets it and goes back to the viewer, to pair again.
+    chromium.Evaluate(control, QStringLiteral("document.getElementById('start').click()"));
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return chromium.Evaluate(control, QStringLiteral("location.pathname")).toString() ==
+                       QStringLiteral("/") &&
+                   chromium.Evaluate(control, device).isNull();
+        },
+        10s));
     // Its control address for scripts is the same as before, the key after
     // "#"; the page signs with it just the same.
     EXPECT_EQ(KeptKey(configHome), key);
@@ -363,8 +417,7 @@ qint64 ResidentBytes(pid_t pid)
 
 TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     NeedApplication();
     TXvfb server(1024, 768);
     const quint16 port = FreePort();
@@ -395,8 +448,9 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
     qint64 largest = before;
     for (const TAttack& attack : HugeMessageAttacks()) {
         std::atomic<bool> done{false};
+        TAttackResult result;
         std::thread attacker([&] {
-            RunAttack(attack, port);
+            result = RunAttack(attack, port);
             done = true;
         });
         EXPECT_TRUE(waitFor(
@@ -407,6 +461,7 @@ TEST(RemoteProgram, ACountUnderAttackStaysOnTimeWithItsMemoryBounded)
             60s))
             << attack.name;
         attacker.join();
+        EXPECT_TRUE(result.connected && result.closed) << attack.name << ": not refused";
     }
     // Two more ticks after the last attack.
     const std::size_t seen = pushes.size();
@@ -436,10 +491,8 @@ class RemoteFromTheDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
-        if (!OnPath("zbarimg"))
-            GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+        KELVO_SKIP_IF_MISSING(TDesktop::MissingPrerequisite());
+        KELVO_SKIP_IF_MISSING(MissingProgram("zbarimg", "zbar-tools"));
         NeedApplication();
         desktop.emplace(1024, 768);
     }
@@ -476,11 +529,11 @@ TEST_F(RemoteFromTheDesktop, TheDialogShowsTheViewersAddressAsAQrCode)
         << (codes.empty() ? std::string("no code") : codes.front());
     Keep(Screenshot(desktop->Name()), "remote-dialog");
 
-    // Closed, it comes back from the menu's third item from the end, the server already on.
+    // Closed, it comes back from the menu's fourth item from the end, the server already on.
     timer->KeysToFocused("Escape");
     ASSERT_TRUE(PollUntil([&] { return timer->Windows().size() == 1; }, 10s));
     timer->RightClick();
-    timer->KeysToFocused("Up Up Up Return");
+    timer->KeysToFocused("Up Up Up Up Return");
     ASSERT_TRUE(DialogShown());
     EXPECT_TRUE(PollUntil([&] { return QrCodesOnScreen(desktop->Name(), pictures) == expected; }, 5s));
     EXPECT_EQ(ListeningPorts(timer->Pid()), std::set<int>{port});
@@ -497,14 +550,35 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
                        "GET /pair?id=" + asked.value(QStringLiteral("id")).toString().toUtf8() + " HTTP/1.1");
     };
 
+    // Before the teacher opens pairing, asking shows nothing.
+    EXPECT_EQ(AnswerFrom("127.0.0.2", port, "POST /pair HTTP/1.1").left(12), "HTTP/1.1 403");
+    OpenPairing(*timer);
+
     const QJsonObject first = AskFrom("127.0.0.2", port, "POST /pair HTTP/1.1");
-    ASSERT_TRUE(PollUntil([&] { return PromptButtons(Screenshot(desktop->Name())).size() == 2; }, 10s));
+    std::vector<QPoint> buttons;
+    ASSERT_TRUE(
+        PollUntil([&] { return (buttons = PromptButtons(Screenshot(desktop->Name()))).size() == 2; }, 10s));
+    EXPECT_EQ(first.value(QStringLiteral("code")).toString().size(), 4);
+    // A click the instant it appears, meant for whatever was there, answers
+    // nothing: its buttons wait for a second and the pointer.
+    TXdotool(desktop->Name())
+        .Run("mousemove " + std::to_string(buttons[0].x()) + " " + std::to_string(buttons[0].y()) + " click 1");
+    EXPECT_FALSE(PromptArmed(Screenshot(desktop->Name())));
+    EXPECT_EQ(state("127.0.0.2", first), QJsonObject({{QStringLiteral("state"), QStringLiteral("asked")}}));
     Keep(Screenshot(desktop->Name()), "remote-pair-prompt");
     ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 1));
     EXPECT_EQ(state("127.0.0.2", first), QJsonObject({{QStringLiteral("state"), QStringLiteral("refused")}}));
 
     // The second is let in, and remembered.
-    const QJsonObject second = AskFrom("127.0.0.3", port, "POST /pair HTTP/1.1");
+    QJsonObject second;
+    // After a refusal the window stays quiet a moment.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            return !(second = AskFrom("127.0.0.3", port, "POST /pair HTTP/1.1"))
+                        .value(QStringLiteral("id"))
+                        .isUndefined();
+        },
+        10s));
     ASSERT_TRUE(ClickOnPrompt(desktop->Name(), 0, true));
     const QJsonObject allowed = state("127.0.0.3", second);
     ASSERT_EQ(allowed.value(QStringLiteral("state")), QStringLiteral("allowed"));
@@ -532,7 +606,7 @@ TEST_F(RemoteFromTheDesktop, APhoneIsTurnedAwayOrLetInAtThePromptWhichLeavesEscT
     Keep(Screenshot(desktop->Name()), "remote-paired-count");
     // The remote dialog lists it.
     timer->RightClick();
-    timer->KeysToFocused("Up Up Up Return");
+    timer->KeysToFocused("Up Up Up Up Return");
     ASSERT_TRUE(DialogShown());
     Keep(Screenshot(desktop->Name()), "remote-dialog-paired");
     timer->KeysToFocused("Escape");

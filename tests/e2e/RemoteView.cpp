@@ -64,7 +64,8 @@ QByteArray AnswerFrom(const char* address, quint16 port, const QByteArray& head,
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000))
         return {};
-    socket.write(head + "\r\nHost: timer\r\nConnection: close\r\nContent-Length: " +
+    socket.write(head + "\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                 "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QByteArray answer;
     while (socket.waitForReadyRead(5000))

@@ -5,10 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 #include "Desktop.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "TimerProcess.h"
 #include "XWindows.h"
@@ -45,10 +45,9 @@ protected:
     void SetUp() override
     {
         ProgramScreenMode::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
-        if (const std::string missing = TWindowManager::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(TWindowManager::MissingPrerequisite());
         windowManager = std::make_unique<TWindowManager>(server->Name());
         StartTimer();
     }
@@ -103,9 +102,12 @@ TEST_F(ProgramScreenMode, LeavesA1024WideScreenAlone)
 {
     const TXMode found{1024, 768, 70};
     ASSERT_TRUE(server->SetMode(found));
+    // The program chooses the mode before its window shows: watched from
+    // then on for a while, it never changes.
     StartTimer();
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(server->CurrentMode(), found);
+    TXMode seen = found;
+    EXPECT_FALSE(PollUntil([&] { return !((seen = server->CurrentMode()) == found); }, 1s))
+        << "switched to " << seen;
     timer->Keys("Escape");
     ExpectEnded();
     EXPECT_EQ(server->CurrentMode(), found);

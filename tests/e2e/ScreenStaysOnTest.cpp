@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Files.h"
+#include "Prerequisites.h"
 #include "PrivateBus.h"
 #include "Processes.h"
 #include "TimerProcess.h"
@@ -55,8 +56,7 @@ class ScreenStaysOnDesktop : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenStaysOnDesktop, InhibitsFromStartToTheEndStopOrExit)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     TXvfb server(1024, 768);
     TPrivateBus bus;
     TStandInSaver saver(bus.Address(), GetParam());
@@ -133,8 +133,7 @@ private:
 
 TEST(ScreenStaysOnBareX, TheScreenSaverIsSuspendedOnlyWhileCounting)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     TXvfb server(1024, 768);
     const TSaverWatch watch(server.Name());
     // No desktop: a bus address where nothing listens.

@@ -9,6 +9,7 @@
 
 #include "DiskAudioCapture.h"
 #include "Files.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "PulseServer.h"
 #include "TimerProcess.h"
@@ -42,8 +43,7 @@ class SoundOnTheServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(MissingPrerequisite());
         pulse_.emplace();
         screen_.emplace(1024, 768);
         heard_.emplace(folder_ / "monitor.raw");

@@ -1,14 +1,11 @@
 #include "TimerProcess.h"
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include <signal.h>
 
 #include "Processes.h"
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -22,17 +19,9 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
                              const std::vector<std::string>& extraEnvironment)
     : display_(display), xdotool_(display), folder_(RuntimeFiles, config)
 {
-    const fs::path fakeBin = folder_ / "fake-bin";
-    fs::create_directory(fakeBin);
-    std::ofstream(fakeBin / "xdg-open")
-        << "#!/bin/sh\necho \"$@\" >> '" << (folder_ / "opened-pages").string() << "'\n";
-    fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
-
     std::vector<std::string> environment = {
-        "DISPLAY=" + display_,  "PATH=" + fakeBin.string() + ":" + std::getenv("PATH"),
-        "QT_QPA_PLATFORM=xcb",  "WAYLAND_DISPLAY=",
-        "XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=",
-        "KDE_FULL_SESSION=",    "GNOME_DESKTOP_SESSION_ID="};
+        "DISPLAY=" + display_,  folder_.RecordOpenedPages(), "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=",
+        "XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=",      "KDE_FULL_SESSION=",   "GNOME_DESKTOP_SESSION_ID="};
     if (recordSound) {
         environment.push_back("SDL_AUDIODRIVER=disk");
         sound_ = std::make_unique<TDiskAudioCapture>(folder_ / "sound.raw");
@@ -111,7 +100,7 @@ std::optional<int> TTimerProcess::WaitForExit(std::chrono::milliseconds timeout)
 
 std::string TTimerProcess::OpenedPages() const
 {
-    return FileBytes(folder_ / "opened-pages");
+    return folder_.OpenedPages();
 }
 
 TRecording TTimerProcess::Sound()

@@ -8,6 +8,7 @@
 
 #include "Desktop.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "Projector.h"
 #include "TimerProcess.h"
@@ -32,10 +33,9 @@ protected:
     void SetUp() override
     {
         XorgScreenTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
-        if (const std::string missing = TWindowManager::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(TWindowManager::MissingPrerequisite());
         ASSERT_TRUE(server->AddProjector()) << server->Layout();
         windowManager = std::make_unique<TWindowManager>(server->Name());
     }
@@ -128,9 +128,9 @@ TEST_F(ProgramOnTwoScreens, TheScreenChosenFromTheMenuIsRememberedForTheNextStar
     StartTimer(config);
     ASSERT_TRUE(PollUntil([this] { return Frame() == LaptopArea; }, 5s)) << Describe(Frame());
     timer->RightClick();
-    // From the top, Up wraps to 退出程序, then the two remote items, then
+    // From the top, Up wraps to 退出程序, then the three remote items, then
     // 显示在; its second screen.
-    timer->KeysToFocused("Up Up Up Up Right Down Return");
+    timer->KeysToFocused("Up Up Up Up Up Right Down Return");
     ExpectSettledOn([this] { return Frame(); }, ProjectorArea, "two-screens-chosen");
     EXPECT_EQ(timer->ConfigBytes(), config + "[screen]\r\nname=DUMMY1\r\n");
     ExpectEndedOnEsc();
@@ -181,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 // designed window is drawn as large as it would fill the screen at 1024 x 768.
 TEST(AScreenThatCannotBeSwitched, IsFilledByTheDesignDrawnLarger)
 {
-    if (const std::string missing = TDesktop::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TDesktop::MissingPrerequisite());
     const QRect screen(0, 0, 3840, 2160);
     TDesktop desktop(screen.width(), screen.height());
     TTimerProcess timer(desktop.Name(), std::nullopt);

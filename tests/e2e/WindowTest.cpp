@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "Recording.h"
 #include "TimerProcess.h"
@@ -47,8 +48,7 @@ constexpr int CueJitterMilliseconds = 60;
 
 TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     TXvfb server(1024, 768);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntitle=期中考试\r\ntime=2\r\n"), true);
     ASSERT_TRUE(timer.WaitForWindow()) << "no window on " << server.Name() << ":\n" << timer.Output();
@@ -101,8 +101,7 @@ TEST(Window, CountsAStoredDurationToTheEndAndSaysFarewellOnEsc)
 // program takes it, so the keys work before any click.
 TEST(Window, TakesTheKeyboardWithoutAWindowManager)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     TXvfb server(1024, 768);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=300\r\n"));
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
@@ -128,8 +127,7 @@ TEST(Window, TakesTheKeyboardWithoutAWindowManager)
 // on the second, and the seconds it missed pass in silence: no burst.
 TEST(Window, AProgramStoppedFor3sEndsOnTimeAndSoundsOnlyTheSecondsItShows)
 {
-    if (const std::string missing = TXvfb::MissingPrerequisite(); !missing.empty())
-        GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
     using Clock = std::chrono::steady_clock;
     TXvfb server(1024, 768);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=20\r\n"), true);

@@ -9,6 +9,7 @@
 
 #include "Files.h"
 #include "PackageTree.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "texts/AppTexts.h"
 
@@ -21,8 +22,7 @@ class DebPackage : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = PackageTree::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(PackageTree::MissingPrerequisite());
         ASSERT_TRUE(fs::is_directory(PackageTree::Root())) << "no unpacked package: package.BuildDeb did not run";
     }
 };
@@ -114,12 +114,12 @@ TEST_F(DebPackage, IsNamedAfterTheProgramWithTheProjectsVersion)
     EXPECT_EQ(control["Version"], KELVO_VERSION);
 }
 
-TEST_F(DebPackage, DependsOnItsLibrariesTheChineseFontQtsChineseTextsAndQtsX11Plugin)
+TEST_F(DebPackage, DependsOnItsLibrariesTheChineseFontQtsChineseTextsAndQtsX11AndWaylandPlugins)
 {
     const std::string depends = PackageTree::Control()["Depends"];
     const std::set<std::string> names = PackageNames(depends);
     for (const char* needed : {"libqt6widgets6", "libsdl2-2.0-0", "libsndfile1", "libxrandr2", "fonts-noto-cjk",
-                               "qt6-translations-l10n", "qt6-qpa-plugins"})
+                               "qt6-translations-l10n", "qt6-qpa-plugins", "qt6-wayland"})
         EXPECT_EQ(names.count(needed), 1u) << needed << " is not in: " << depends;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "PackageTree.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "Xvfb.h"
 #include "texts/AppTexts.h"
@@ -45,9 +46,7 @@ std::set<std::string> WindowIconSizes(const std::string& xpropOutput)
 
 TEST(PackagedProgram, ShowsAWindowOfTheEntrysClassUnderTheDisplayNameWithEveryIconSize)
 {
-    for (const std::string& missing : {PackageTree::MissingPrerequisite(), TXvfb::MissingPrerequisite()})
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
+    KELVO_SKIP_IF_MISSING(PackageTree::MissingPrerequisite() + TXvfb::MissingPrerequisite());
     auto entry = PackageTree::Fields(Unpacked(Installed::DesktopEntry), '=');
     ASSERT_FALSE(entry["Exec"].empty()) << "no desktop entry in the unpacked package";
 

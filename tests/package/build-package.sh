@@ -3,14 +3,13 @@
 # fields), once for all the package tests.
 # Usage: build-package.sh BUILD_DIR OUT_DIR
 set -euo pipefail
+source "$(dirname "$0")/../support/prerequisites.sh"
 
-readonly skip=77
 build_dir=$1
 out_dir=$2
 
 if ! command -v dpkg-deb >/dev/null; then
-  echo "SKIPPED: dpkg-deb not found (install dpkg)"
-  exit $skip
+  missing_prerequisite "dpkg-deb not found (install dpkg)"
 fi
 if ! command -v dpkg-shlibdeps >/dev/null; then
   echo "dpkg-shlibdeps not found: install dpkg-dev, the package's dependencies come from it" >&2

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +50,13 @@ private:
 class THeldPairing : public TRemotePairing {
 public:
     std::vector<std::string> asked;
+    std::vector<std::string> codes;
 
-    void AskToPair(const std::string& address, std::function<void(TPairAnswer)> answer) override
+    void AskToPair(const std::string& address, const std::string& code,
+                   std::function<void(TPairAnswer)> answer) override
     {
         asked.push_back(address);
+        codes.push_back(code);
         answers_.push_back(std::move(answer));
     }
     // Answers the oldest request not yet answered.
@@ -80,7 +85,10 @@ protected:
 
     void Start(TConnectionLimits limits = {}, const QString& keptDevicesPath = {});
     QString Url(const QString& pathAndQuery) const;
+    // The Host line a browser sends this server.
+    QByteArray HostField() const;
 
+    // A POST carries JSON, as the pages send it.
     TResponse Send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {});
     TResponse Get(const QString& pathAndQuery) { return Send("GET", pathAndQuery); }
     // A command signed, as the control page signs it, with a fresh nonce
@@ -92,11 +100,17 @@ protected:
     QByteArray SignedJson(const std::string& device, const std::string& token, const std::string& command,
                           const std::string& text);
     std::string Nonce();
+    // The same signed from another loopback address, with a nonce fetched
+    // from there.
+    QByteArray SignedJsonFrom(const QHostAddress& from, const std::string& device, const std::string& token,
+                              const std::string& command, const std::string& text);
+    // A POST of a command's JSON as raw bytes, with the fields a page sends.
+    QByteArray CommandPost(const QByteArray& body);
 
     // A viewer of /live; null when its stream did not open.
     std::unique_ptr<TLiveViewer> Viewer(const QHostAddress& from = QHostAddress::LocalHost);
     // The whole answer of the server to raw bytes, once it closes or stops
-    // sending, from the given loopback address.
+    // sending, from the given loopback address (over IPv6 from ::1).
     QByteArray Raw(const QByteArray& request, const QHostAddress& from = QHostAddress::LocalHost);
 
     TRecordingCommands commands;
@@ -106,6 +120,31 @@ protected:
 private:
     QNetworkAccessManager network_;
 };
+
+// The window's cadence while an attack runs: a 20 ms timer on this thread
+// (the window's), and the longest gap between two of its ticks.
+class TCadence {
+public:
+    static constexpr qint64 Period = 20;
+    // Late by more than this, the window's second would show late.
+    static constexpr qint64 Slack = 100;
+
+    TCadence();
+    qint64 WorstGap() const { return worst_; }
+
+private:
+    QTimer tick_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+// The signature the pages compute, made here without the program's code.
+QByteArray PageMac(const std::string& token, const std::string& nonce, const std::string& command,
+                   const std::string& text);
+
+// This process's resident memory.
+qint64 ResidentBytes();
 
 // Waits until the condition holds, running the event loop; false on timeout.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);

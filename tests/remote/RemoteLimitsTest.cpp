@@ -2,7 +2,6 @@
 // server, from loopback: each is refused early and cheaply, the window's
 // thread (this test's) stays on time and the memory where it was.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
 #include <atomic>
@@ -17,15 +16,6 @@ using namespace std::chrono_literals;
 using RemoteLimits = RemoteFixture;
 
 const QHostAddress Second(QStringLiteral("127.0.0.2"));
-qint64 ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
-    return 0;
-}
 
 constexpr qint64 MiB = 1024 * 1024;
 
@@ -36,7 +26,7 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
     // What any first client costs (a thread, its buffers) is not the attack's.
     std::thread([port] {
         TRawClient warmUp(port);
-        warmUp.Send(LiveRequest);
+        warmUp.Send(LiveRequest(port));
         warmUp.ReadHead();
     }).join();
     for (const TAttack& attack : HugeMessageAttacks()) {
@@ -52,17 +42,25 @@ TEST_F(RemoteLimits, HugeMessagesAndBodiesNeitherStallTheWindowNorFillTheMemory)
             largest = std::max(largest, ResidentBytes());
         });
         std::atomic<bool> done{false};
-        qint64 sent = 0;
+        TAttackResult result;
         clock.start();
         tick.start(20);
         std::thread attacker([&] {
-            sent = RunAttack(attack, port);
+            result = RunAttack(attack, port);
             done = true;
         });
         EXPECT_TRUE(WaitFor([&] { return done.load(); }, 60'000)) << attack.name;
         attacker.join();
         tick.stop();
-        EXPECT_LT(sent, 4 * MiB) << attack.name << ": the server read on";
+        // Refused, not merely unheard: the server took the connection and
+        // then answered no, or ended it.
+        EXPECT_TRUE(result.connected) << attack.name;
+        EXPECT_TRUE(result.closed) << attack.name;
+        const bool streamed = attack.requestLine.startsWith("GET");
+        EXPECT_TRUE(streamed ? result.answer.startsWith("HTTP/1.1 200")
+                             : result.answer.startsWith("HTTP/1.1 4") || result.answer.startsWith("HTTP/1.1 503"))
+            << attack.name << ": " << result.answer.left(40).toStdString();
+        EXPECT_LT(result.sent, 4 * MiB) << attack.name << ": the server read on";
         EXPECT_LT(largest - before, 4 * MiB) << attack.name;
         EXPECT_LT(latest, 20 + 100) << attack.name << ": the window's tick was late";
     }
@@ -79,11 +77,13 @@ TEST_F(RemoteLimits, BodiesAreRefusedBeforeTheyAreRead)
         QByteArray head;
         const char* status;
     } cases[] = {
-        {"POST /command HTTP/1.1\r\nContent-Length: 134217728\r\n\r\n", "HTTP/1.1 413"},
-        {"POST /command HTTP/1.1\r\nContent-Length: 4097\r\n\r\n", "HTTP/1.1 413"},
-        {"POST /command HTTP/1.1\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400"},
-        {"POST /command HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
-        {"POST /command HTTP/1.1\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, ' '), "HTTP/1.1 403"},
+        {"POST /command HTTP/1.1\r\n" + HostField() + "Content-Length: 134217728\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /command HTTP/1.1\r\n" + HostField() + "Content-Length: 4097\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /command HTTP/1.1\r\n" + HostField() + "Content-Length: -1\r\n\r\n", "HTTP/1.1 400"},
+        {"POST /command HTTP/1.1\r\n" + HostField() + "Transfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 411"},
+        {"POST /command HTTP/1.1\r\n" + HostField() +
+             "Content-Type: application/json\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, ' '),
+         "HTTP/1.1 403"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(Raw(c.head).startsWith(c.status)) << c.head.toStdString();
@@ -96,9 +96,11 @@ TEST_F(RemoteLimits, EveryAnswerSaysHowABrowserMayUseIt)
     for (const QByteArray& path :
          {QByteArray("/"), QByteArray("/remote.js"), QByteArray("/hmac-sha256.js"), QByteArray("/control"),
           QByteArray("/nonce"), QByteArray("/pair?id=x"), QByteArray("/nowhere")}) {
-        const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const QByteArray answer = Raw("GET " + path + " HTTP/1.1\r\n" + HostField() + "\r\n");
         EXPECT_TRUE(answer.contains("\r\nX-Content-Type-Options: nosniff\r\n")) << path.toStdString();
         EXPECT_TRUE(answer.contains("\r\nReferrer-Policy: no-referrer\r\n")) << path.toStdString();
+        // No page of another site may frame them, in older browsers too.
+        EXPECT_TRUE(answer.contains("\r\nX-Frame-Options: DENY\r\n")) << path.toStdString();
         // The pages carry no script or style of their own: nothing inline runs.
         EXPECT_TRUE(answer.contains("\r\nContent-Security-Policy: default-src 'none'; script-src 'self'; "
                                     "style-src 'self';"))
@@ -133,7 +135,7 @@ TEST_F(RemoteLimits, AnUpgradeItCannotMakeIsAnswered)
     };
     for (const auto& c : cases) {
         const QByteArray answer =
-            Raw(QByteArray("GET ") + c.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.fields + "\r\n");
+            Raw(QByteArray("GET ") + c.path + " HTTP/1.1\r\n" + HostField() + c.fields + "\r\n");
         EXPECT_TRUE(answer.startsWith(c.status)) << c.path << answer.left(40).toStdString();
     }
 }
@@ -143,8 +145,10 @@ TEST_F(RemoteLimits, PipelinedRequestsAreAnsweredOneByOneInOrder)
     Start();
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server->Port());
-    socket.write("GET /remote.css HTTP/1.1\r\nHost: a\r\n\r\nGET /nowhere HTTP/1.1\r\nHost: a\r\n\r\n"
-                 "GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    socket.write("GET /remote.css HTTP/1.1\r\n" + HostField() + "\r\nGET /nowhere HTTP/1.1\r\n" + HostField() +
+                 "\r\n"
+                 "GET / HTTP/1.1\r\n" +
+                 HostField() + "Connection: close\r\n\r\n");
     QByteArray answers;
     EXPECT_TRUE(WaitFor([&] {
         answers += socket.readAll();
@@ -165,7 +169,7 @@ TEST_F(RemoteLimits, AHeadTrickledInIsCutOffAtItsDeadline)
     Start(limits);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server->Port());
-    const QByteArray head = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + QByteArray(100, 's');
+    const QByteArray head = "GET / HTTP/1.1\r\n" + HostField() + "X-Slow: " + QByteArray(100, 's');
     qsizetype next = 0;
     QTimer trickle;
     QObject::connect(&trickle, &QTimer::timeout, [&] {
@@ -200,14 +204,14 @@ TEST_F(RemoteLimits, OneAddressCannotKeepTheViewerOut)
     EXPECT_TRUE(WaitFor([&] { return turnedAway() == 63 - TConnectionLimits().maxPerAddress; })) << turnedAway();
 
     // From another address the viewer and its stream still open.
-    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", Second).startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n", Second).startsWith("HTTP/1.1 200"));
     EXPECT_TRUE(Viewer(Second));
     // The ones let in are served all the same.
     const auto admitted = std::find_if(crowd.begin(), crowd.end(), [](const auto& socket) {
         return socket->state() == QAbstractSocket::ConnectedState;
     });
     ASSERT_NE(admitted, crowd.end());
-    (*admitted)->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    (*admitted)->write("GET / HTTP/1.1\r\n" + HostField() + "\r\n");
     QByteArray answer;
     EXPECT_TRUE(WaitFor([&] { return (answer += (*admitted)->readAll()).startsWith("HTTP/1.1 200"); }));
 }
@@ -222,9 +226,10 @@ TEST_F(RemoteLimits, ViewersThatLeaveGiveBackTheirPlace)
             viewers.push_back(Viewer());
         EXPECT_TRUE(std::all_of(viewers.begin(), viewers.end(), [](const auto& viewer) { return !!viewer; }))
             << "round " << round;
-        EXPECT_FALSE(Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
+        EXPECT_FALSE(Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"));
         viewers.clear();
-        EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"); }));
+        EXPECT_TRUE(
+            WaitFor([&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }));
     }
 }
 
@@ -265,7 +270,7 @@ TEST_F(RemoteLimits, AClientThatDoesNotReadIsDropped)
     qint64 sent = 0;
     std::thread client([&] {
         TRawClient reader(port, 4096);
-        sent = reader.SendRepeated("GET /remote.css HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 4 * MiB);
+        sent = reader.SendRepeated("GET /remote.css HTTP/1.1\r\n" + HostField() + "\r\n", 4 * MiB);
         done = true;
     });
     EXPECT_TRUE(WaitFor([&] { return done.load(); }, 30'000));
@@ -283,21 +288,26 @@ TEST_F(RemoteLimits, AViewerThatDoesNotReadIsDropped)
     stuck.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     stuck.setReadBufferSize(4096);
     stuck.connectToHost(QHostAddress::LocalHost, server->Port());
-    stuck.write(LiveRequest);
+    stuck.write(LiveRequest(server->Port()));
     ASSERT_TRUE(WaitFor([&] { return stuck.bytesAvailable() > 0; }));
     // While it holds its address's one place, nothing more from there gets in.
-    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 503"));
+    EXPECT_TRUE(Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 503"));
 
     // 16 MB of pushes it never reads: the server lets it go.
     const std::string title(4000, 'x');
     for (int i = 0; i < 4000; ++i)
         server->Publish({title, std::to_string(i), "c"});
-    EXPECT_TRUE(WaitFor([&] { return Raw("GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"); }, 10'000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 200"); }, 10'000));
 }
 
 TEST_F(RemoteLimits, FloodsOfCommandsAreCut)
 {
-    Start();
+    TConnectionLimits limits;
+    // The nonces are drawn ahead, faster than a phone draws them.
+    limits.maxNoncesPerSecond = 100;
+    limits.maxNoncesPerPrefixPerSecond = 100;
+    Start(limits);
     // Commands with the key: a few each second reach the window, the rest
     // are answered 429.
     QTcpSocket socket;
@@ -306,7 +316,8 @@ TEST_F(RemoteLimits, FloodsOfCommandsAreCut)
     for (int i = 0; i < 30; ++i) {
         // Each signed afresh: a signature works once.
         const QByteArray body = CommandJson(Key, "start", "");
-        requests += "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) +
+        requests += "POST /command HTTP/1.1\r\n" + HostField() +
+                    "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
                     "\r\n\r\n" + body;
     }
     socket.write(requests);

@@ -113,11 +113,17 @@ protected:
         if (GetParam()) {
             EXPECT_EQ(chown(home_.Path().c_str(), Nobody, Nobody), 0);
         }
+        // A copy the user can reach: the checkout may sit in a folder only
+        // its owner may enter (root's home, mode 0700).
+        fs::copy_file(KELVO_REMOTE_KEY_TOOL, Tool());
+        fs::permissions(Tool(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     }
 
     uid_t User() const { return GetParam() ? Nobody : 0; }
     uid_t OtherUser() const { return GetParam() ? 0 : Nobody; }
     std::string Path() const { return (folder_ / "config.ini").string(); }
+    fs::path Tool() const { return folder_ / "remote_key_tool"; }
     const fs::path& Home() const { return home_.Path(); }
     fs::path KeyFolder() const { return home_ / ".config/kelvo-timer"; }
     fs::path KeyPath() const { return KeyFolder() / "remote-key"; }
@@ -151,7 +157,7 @@ protected:
                                  const std::string& environment = "XDG_CONFIG_HOME=")
     {
         const std::string asUser = GetParam() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        const std::string tool = "HOME='" + Home().string() + "' " + environment + " " KELVO_REMOTE_KEY_TOOL " '" +
+        const std::string tool = "HOME='" + Home().string() + "' " + environment + " '" + Tool().string() + "' '" +
                                  Path() + "' " + arguments;
         std::istringstream output(RunCommand(asUser + "sh -c \"" + shellPrefix + tool + "\""));
         std::vector<std::string> lines;

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
-#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -39,6 +38,13 @@ struct TToken {
 
 class PairingFixture : public RemoteFixture {
 protected:
+    // A server whose pairing the teacher has opened.
+    void Start(TConnectionLimits limits = {}, const QString& keptDevicesPath = {})
+    {
+        RemoteFixture::Start(limits, keptDevicesPath);
+        server->OpenPairing();
+    }
+
     // The body of the server's answer to raw bytes from an address.
     QByteArray RawBody(const QByteArray& request, const QHostAddress& from)
     {
@@ -48,10 +54,16 @@ protected:
 
     QString AskFrom(const QHostAddress& from)
     {
-        return Field(Json(RawBody("POST /pair HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n", from)), "id");
+        return Field(Json(RawBody("POST /pair HTTP/1.1\r\n" + HostField() +
+                                      "Content-Type: application/json\r\nContent-Length: 0\r\n\r\n",
+                                  from)),
+                     "id");
     }
 
-    QJsonObject PairState(const QString& id) { return Json(Get(QStringLiteral("/pair?id=") + id).body); }
+    QJsonObject PairState(const QString& id, const QHostAddress& from = QHostAddress::LocalHost)
+    {
+        return Json(RawBody("GET /pair?id=" + id.toLatin1() + " HTTP/1.1\r\n" + HostField() + "\r\n", from));
+    }
 
     // Asks, lets the teacher answer and fetches the answer, as the page does.
     QJsonObject PairAnswered(TPairAnswer given, const QHostAddress& from = QHostAddress::LocalHost)
@@ -61,7 +73,8 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
         pairing.Answer(given);
         QJsonObject state;
-        EXPECT_TRUE(WaitFor([&] { return Field(state = PairState(id), "state") != QStringLiteral("asked"); }));
+        EXPECT_TRUE(
+            WaitFor([&] { return Field(state = PairState(id, from), "state") != QStringLiteral("asked"); }));
         return state;
     }
 
@@ -122,7 +135,8 @@ TEST_F(Pairing, OneRequestAtATimeReachesTheWindow)
     EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
     ASSERT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
     // Another device, while the first waits: refused at once, no second prompt.
-    EXPECT_TRUE(Raw("POST /pair HTTP/1.1\r\nHost: a\r\n\r\n", Phone).startsWith("HTTP/1.1 409"));
+    EXPECT_TRUE(Raw("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\n\r\n", Phone)
+                    .startsWith("HTTP/1.1 409"));
     EXPECT_FALSE(WaitFor([&] { return pairing.asked.size() > 1; }, 200));
 
     pairing.Answer(TPairAnswer::Refused);
@@ -138,7 +152,8 @@ TEST_F(Pairing, AnAddressThatKeepsAskingIsHeardOnceInItsInterval)
     ASSERT_EQ(PairAnswered(TPairAnswer::Refused).value(QStringLiteral("state")), QStringLiteral("refused"));
     int tooSoon = 0;
     for (int i = 0; i < 20; ++i)
-        tooSoon += Raw("POST /pair HTTP/1.1\r\nHost: a\r\n\r\n").startsWith("HTTP/1.1 429");
+        tooSoon += Raw("POST /pair HTTP/1.1\r\n" + HostField() + "Content-Type: application/json\r\n\r\n")
+                       .startsWith("HTTP/1.1 429");
     EXPECT_EQ(tooSoon, 20);
     EXPECT_EQ(pairing.asked.size(), 1u);
     // Its interval over, it is heard again.
@@ -170,8 +185,8 @@ TEST_F(Pairing, ANonceServesOnlyTheAddressItWasGivenTo)
     const TToken phone = Paired();
     const QByteArray body = SignedJson(phone.device, phone.token, "start", "");
     const QByteArray post =
-        "POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
-        body;
+        "POST /command HTTP/1.1\r\n" + HostField() +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     EXPECT_TRUE(Raw(post, Phone).startsWith("HTTP/1.1 403"));
     EXPECT_TRUE(commands.calls.empty());
     // Where it was given, it still works.
@@ -215,13 +230,21 @@ TEST_F(Pairing, RevokedTokensFailAndTheScriptKeyStays)
 TEST_F(Pairing, AnAnswerGivenAfterTheServerEndedGoesNowhere)
 {
     Start();
-    EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
+    const QString id = AskFrom(QHostAddress::LocalHost);
+    EXPECT_FALSE(id.isEmpty());
     ASSERT_TRUE(WaitFor([&] { return pairing.Waiting() == 1; }));
     server.reset();
+    // Answered with no server left (under ASan, a use after free if it
+    // went anywhere).
     pairing.Answer(TPairAnswer::Allowed);
     Start();
-    QTest::qWait(100);
+    // The new server knows nothing of the old request: its id gives no
+    // token, and the device asks afresh, which the window hears of.
+    EXPECT_TRUE(
+        Raw("GET /pair?id=" + id.toLatin1() + " HTTP/1.1\r\n" + HostField() + "\r\n").startsWith("HTTP/1.1 404"));
     EXPECT_TRUE(server->Devices().empty());
+    EXPECT_FALSE(AskFrom(QHostAddress::LocalHost).isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return pairing.Waiting() == 1 && pairing.asked.size() == 2; }));
 }
 
 TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
@@ -252,28 +275,15 @@ TEST_F(Pairing, APairedPhoneGetsInWhileOneAddressHoldsTheRest)
     const QHostAddress stranger(QStringLiteral("127.0.0.4"));
     int newcomers = 0;
     ASSERT_TRUE(WaitFor([&] {
-        if (Raw("GET / HTTP/1.1\r\nHost: a\r\n\r\n", stranger).startsWith("HTTP/1.1 503"))
+        if (Raw("GET / HTTP/1.1\r\n" + HostField() + "\r\n", stranger).startsWith("HTTP/1.1 503"))
             return true;
         join(QHostAddress(QStringLiteral("127.0.1.%1").arg(++newcomers)));
         return false;
     }));
 
     // The phone still fetches a nonce and steers.
-    const QByteArray nonceAnswer = Raw("GET /nonce HTTP/1.1\r\nHost: a\r\n\r\n", Phone);
-    ASSERT_TRUE(nonceAnswer.startsWith("HTTP/1.1 200")) << nonceAnswer.left(40).toStdString();
-    const std::string nonce =
-        Field(Json(nonceAnswer.mid(nonceAnswer.indexOf("\r\n\r\n") + 4)), "nonce").toStdString();
-    const QJsonObject command{
-        {QStringLiteral("device"), QString::fromStdString(phone.device)},
-        {QStringLiteral("nonce"), QString::fromStdString(nonce)},
-        {QStringLiteral("command"), QStringLiteral("start")},
-        {QStringLiteral("text"), QString()},
-        {QStringLiteral("mac"), QString::fromStdString(CommandMac(phone.token, nonce, "start", ""))}};
-    const QByteArray body = QJsonDocument(command).toJson(QJsonDocument::Compact);
     const QByteArray answer =
-        Raw("POST /command HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(body.size()) +
-                "\r\n\r\n" + body,
-            Phone);
+        Raw(CommandPost(SignedJsonFrom(Phone, phone.device, phone.token, "start", "")), Phone);
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(40).toStdString();
     EXPECT_EQ(commands.calls, std::vector<std::string>{"start"});
 }

@@ -196,8 +196,8 @@ TEST_F(Remote, AViewerOnlyListens)
 TEST_F(Remote, HeadsOver8KiBAreRefused)
 {
     Start();
-    const auto request = [](int fill) {
-        return "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: " + QByteArray(fill, 'a') + "\r\n\r\n";
+    const auto request = [this](int fill) {
+        return "GET / HTTP/1.1\r\n" + HostField() + "X-Fill: " + QByteArray(fill, 'a') + "\r\n\r\n";
     };
     const QByteArray fits = Raw(request(8192 - 60));
     EXPECT_TRUE(fits.startsWith("HTTP/1.1 200")) << fits.left(40).toStdString();
@@ -206,7 +206,8 @@ TEST_F(Remote, HeadsOver8KiBAreRefused)
 
     // A command whose head is too big does not run.
     const QByteArray body = CommandJson(Key, "start", "");
-    const QByteArray post = "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Fill: " + QByteArray(9000, 'b') +
+    const QByteArray post = "POST /command HTTP/1.1\r\n" + HostField() +
+                            "Content-Type: application/json\r\nX-Fill: " + QByteArray(9000, 'b') +
                             "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     EXPECT_TRUE(Raw(post).startsWith("HTTP/1.1 431"));
     EXPECT_TRUE(commands.calls.empty());

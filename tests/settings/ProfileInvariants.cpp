@@ -10,7 +10,7 @@
 namespace {
 
 using TRawLines = std::vector<std::string_view>;
-using TNamePairs = std::vector<std::pair<std::string_view, std::string_view>>;
+using TLines = std::vector<TProfileLine>;
 
 constexpr std::string_view LineBreaks = "\r\n";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -35,17 +35,20 @@ bool IsPlainWrite(const TProfileWrite& write)
 TRawLines RawLines(std::string_view bytes)
 {
     TRawLines lines;
+    std::size_t begin = 0;
     if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
         lines.push_back(ByteOrderMark);
-        bytes.remove_prefix(ByteOrderMark.size());
+        begin = ByteOrderMark.size();
     }
-    while (!bytes.empty()) {
-        std::size_t end = std::min(bytes.find_first_of(LineBreaks), bytes.size());
-        if (end < bytes.size())
-            end += bytes.substr(end, 2) == "\r\n" ? 2 : 1;
-        lines.push_back(bytes.substr(0, end));
-        bytes.remove_prefix(end);
+    for (std::size_t at = begin; at < bytes.size(); ++at) {
+        if (bytes[at] != '\r' && bytes[at] != '\n')
+            continue;
+        at += bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 1 : 0;
+        lines.push_back(bytes.substr(begin, at + 1 - begin));
+        begin = at + 1;
     }
+    if (begin < bytes.size())
+        lines.push_back(bytes.substr(begin));
     return lines;
 }
 
@@ -63,18 +66,68 @@ std::string_view FirstEnding(const TRawLines& lines)
     return NewFileEnding;
 }
 
-// Every section and key the file names, readable or not.
-TNamePairs NamedPairs(std::string_view bytes)
+// What a reader finds under a section and key: the first line of the key
+// in the first section of that name; its value as the line holds it.
+struct TReading {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+using TReadings = std::vector<TReading>;
+
+char AsciiLower(char c)
 {
-    TNamePairs pairs;
-    std::optional<std::string_view> section;
-    for (const TProfileLine& line : SplitProfileLines(bytes)) {
-        if (line.kind == TProfileLineKind::Section)
-            section = line.name;
-        else if (line.kind == TProfileLineKind::Key && section)
-            pairs.emplace_back(*section, line.name);
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// An order in which SameName names are equal.
+bool NameBefore(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
+}
+
+bool ReadingBefore(const TReading& a, const TReading& b)
+{
+    return NameBefore(a.section, b.section) || (SameName(a.section, b.section) && NameBefore(a.key, b.key));
+}
+
+bool SameNames(const TReading& a, const TReading& b)
+{
+    return SameName(a.section, b.section) && SameName(a.key, b.key);
+}
+
+// Every section and key that reads as something, in ReadingBefore order:
+// sorted once instead of a read of the whole file for each name.
+TReadings Readings(std::string_view bytes, const TLines& lines)
+{
+    using THeader = std::pair<std::string_view, std::size_t>;
+    std::vector<THeader> headers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == TProfileLineKind::Section)
+            headers.emplace_back(lines[i].name, i);
     }
-    return pairs;
+    const auto headerBefore = [](const THeader& a, const THeader& b) { return NameBefore(a.first, b.first); };
+    std::stable_sort(headers.begin(), headers.end(), headerBefore);
+    headers.erase(std::unique(headers.begin(), headers.end(),
+                              [](const THeader& a, const THeader& b) { return SameName(a.first, b.first); }),
+                  headers.end());
+
+    TReadings readings;
+    std::optional<THeader> section;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == TProfileLineKind::Section) {
+            const auto first =
+                std::lower_bound(headers.begin(), headers.end(), THeader{lines[i].name, 0}, headerBefore);
+            section = first->second == i ? std::optional<THeader>(*first) : std::nullopt;
+        } else if (lines[i].kind == TProfileLineKind::Key && section) {
+            const std::size_t length = lines[i].valueEnd - lines[i].valueBegin;
+            readings.push_back({section->first, lines[i].name, bytes.substr(lines[i].valueBegin, length)});
+        }
+    }
+    std::stable_sort(readings.begin(), readings.end(), ReadingBefore);
+    readings.erase(std::unique(readings.begin(), readings.end(), SameNames), readings.end());
+    return readings;
 }
 
 std::string StoredValueViolation(std::string_view after, const TProfileWrite& write)
@@ -86,16 +139,26 @@ std::string StoredValueViolation(std::string_view after, const TProfileWrite& wr
            " instead of \"" + ReadBackForm(write.value) + "\"";
 }
 
-std::string OtherKeysViolation(std::string_view before, std::string_view after, const TProfileWrite& write)
+bool ReadSame(const TReading& a, const TReading& b)
 {
-    TNamePairs pairs = NamedPairs(before);
-    const TNamePairs added = NamedPairs(after);
-    pairs.insert(pairs.end(), added.begin(), added.end());
-    for (const auto& [section, key] : pairs) {
-        if (SameName(section, TrimBlanks(write.section)) && SameName(key, TrimBlanks(write.key)))
-            continue;
-        if (PrivateProfile::Read(before, section, key) != PrivateProfile::Read(after, section, key))
-            return "[" + std::string(section) + "] " + std::string(key) + " reads differently after the write";
+    return a.value == b.value || ReadBackForm(a.value) == ReadBackForm(b.value);
+}
+
+// Walks both sorted readings side by side.
+std::string OtherKeysViolation(const TReadings& before, const TReadings& after, const TProfileWrite& write)
+{
+    const TReading written{TrimBlanks(write.section), TrimBlanks(write.key), {}};
+    auto old = before.begin();
+    auto now = after.begin();
+    while (old != before.end() || now != after.end()) {
+        const bool inOld = now == after.end() || (old != before.end() && !ReadingBefore(*now, *old));
+        const bool inNew = old == before.end() || (now != after.end() && !ReadingBefore(*old, *now));
+        const TReading& named = inOld ? *old : *now;
+        if (!SameNames(named, written) && (!inOld || !inNew || !ReadSame(*old, *now)))
+            return "[" + std::string(named.section) + "] " + std::string(named.key) +
+                   " reads differently after the write";
+        old += inOld ? 1 : 0;
+        now += inNew ? 1 : 0;
     }
     return {};
 }
@@ -178,10 +241,10 @@ std::string LinesViolation(std::string_view before, std::string_view after, cons
 
 // Wine reads the first line of the section that names the key, with '='
 // or without; after a write that must be one with the value.
-std::string BareLineFirstViolation(std::string_view after, const TProfileWrite& write)
+std::string BareLineFirstViolation(const TLines& after, const TProfileWrite& write)
 {
     std::optional<std::string_view> section;
-    for (const TProfileLine& line : SplitProfileLines(after)) {
+    for (const TProfileLine& line : after) {
         if (line.kind == TProfileLineKind::Section) {
             if (section && SameName(*section, TrimBlanks(write.section)))
                 break;
@@ -220,10 +283,11 @@ std::string OtherCasePadded(std::string_view name)
 std::string WithLfEndings(std::string_view bytes)
 {
     std::string result;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const bool crlf = bytes.substr(i, 2) == "\r\n";
-        result += bytes[i] == '\r' ? '\n' : bytes[i];
-        i += crlf ? 1 : 0;
+    result.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const bool cr = bytes[at] == '\r';
+        result += cr ? '\n' : bytes[at];
+        at += cr && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 1 : 0;
     }
     return result;
 }
@@ -247,12 +311,14 @@ std::string WriteViolation(std::string_view before, const TProfileWrite& write,
     if (!after)
         return IsPlainWrite(write) ? "a plain write was refused" : "";
     std::string violation = StoredValueViolation(*after, write);
+    const TLines afterLines = SplitProfileLines(*after);
     if (violation.empty())
-        violation = OtherKeysViolation(before, *after, write);
+        violation =
+            OtherKeysViolation(Readings(before, SplitProfileLines(before)), Readings(*after, afterLines), write);
     if (violation.empty())
         violation = LinesViolation(before, *after, write);
     if (violation.empty())
-        violation = BareLineFirstViolation(*after, write);
+        violation = BareLineFirstViolation(afterLines, write);
     if (violation.empty())
         violation = RepeatViolation(*after, write);
     return violation;

@@ -17,6 +17,8 @@ constexpr std::size_t MinimumSeeds = 12;
 
 const std::string Before = "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\n\r\n[other]\r\nk=1\r\n";
 const std::string BareTime = "[main]\r\n  time \r\ntitle=Old\r\n";
+// Only the first section of a name and the first line of a key count.
+const std::string Repeated = "[main]\r\na=1\r\na=2\r\n[other]\r\nk=1\r\n[MAIN]\r\nb=3\r\na=4\r\n";
 
 } // namespace
 
@@ -36,6 +38,13 @@ TEST(ProfileInvariants, AcceptTheRealWriter)
     const TProfileWrite time{"main", "time", "'90'"};
     EXPECT_EQ(WriteViolation(BareTime, time, PrivateProfile::Write(BareTime, time.section, time.key, time.value)),
               "");
+    for (const TProfileWrite& write :
+         std::vector<TProfileWrite>{{"main", "a", "5"}, {"main", "b", "6"}, {"Main", "k", "7"}}) {
+        SCOPED_TRACE(write.key);
+        EXPECT_EQ(WriteViolation(Repeated, write,
+                                 PrivateProfile::Write(Repeated, write.section, write.key, write.value)),
+                  "");
+    }
 }
 
 TEST(ProfileInvariants, NoticeABrokenWrite)
@@ -65,6 +74,10 @@ TEST(ProfileInvariants, NoticeABrokenWrite)
          "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\ncolor=red\n\r\n[other]\r\nk=1\r\n", "inserted lines"},
         {"line break written", {"main", "title", "a\nb"}, "; top\r\n[main]\r\ntitle=a\nb\r\n", "line break"},
         {"plain write refused", title, std::nullopt, "refused"},
+        {"new section ahead of the last line",
+         {"new", "k", "v"},
+         "; top\r\n[main]\r\ntitle=Old\r\ntime=60\r\n\r\n[other]\r\n[new]\r\nk=v\r\nk=1\r\n",
+         "[other] k reads differently"},
     };
     for (const auto& c : broken) {
         SCOPED_TRACE(c.what);
@@ -72,18 +85,27 @@ TEST(ProfileInvariants, NoticeABrokenWrite)
         EXPECT_NE(violation.find(c.complaint), std::string::npos) << "got: \"" << violation << "\"";
     }
 
+    // Files whose other lines hold the trap.
     const TProfileWrite time{"main", "time", "90"};
     const struct {
         const char* what;
+        const std::string& before;
+        TProfileWrite write;
         std::string after;
         const char* complaint;
-    } bare[] = {
-        {"second key after the bare line", "[main]\r\n  time \r\ntitle=Old\r\ntime=90\r\n", "bare line"},
-        {"bare line rewritten whole", "[main]\r\ntime=90\r\ntitle=Old\r\n", "after its name"},
+    } shaped[] = {
+        {"second key after the bare line", BareTime, time, "[main]\r\n  time \r\ntitle=Old\r\ntime=90\r\n",
+         "bare line"},
+        {"bare line rewritten whole", BareTime, time, "[main]\r\ntime=90\r\ntitle=Old\r\n", "after its name"},
+        {"first of a repeated key overwritten",
+         Repeated,
+         {"main", "b", "6"},
+         "[main]\r\nb=6\r\na=2\r\n[other]\r\nk=1\r\n[MAIN]\r\nb=3\r\na=4\r\n",
+         "[main] a reads differently"},
     };
-    for (const auto& c : bare) {
+    for (const auto& c : shaped) {
         SCOPED_TRACE(c.what);
-        const std::string violation = WriteViolation(BareTime, time, c.after);
+        const std::string violation = WriteViolation(c.before, c.write, c.after);
         EXPECT_NE(violation.find(c.complaint), std::string::npos) << "got: \"" << violation << "\"";
     }
 }

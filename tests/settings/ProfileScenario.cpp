@@ -10,6 +10,11 @@ namespace {
 constexpr char StepSeparator = '\0';
 constexpr char FieldSeparator = '|';
 constexpr std::size_t WriteFields = 3;
+// How much file the steps of one scenario go over in all, the first step
+// whatever its size: each step costs a few passes over the whole file, and
+// a longer scenario reaches no file the fuzzer could not give as the first
+// piece.
+constexpr std::size_t FileBytesPerScenario = 1024;
 
 // The text cut at each separator, at most `most` pieces; the last piece
 // keeps any further separators.
@@ -44,7 +49,9 @@ std::string RunProfileScenario(std::string_view scenario)
 {
     const std::vector<std::string_view> steps = Pieces(scenario, StepSeparator, std::string_view::npos);
     std::string file(steps.front());
-    for (std::size_t i = 1; i < steps.size(); ++i) {
+    std::size_t bytesGoneOver = 0;
+    for (std::size_t i = 1; i < steps.size() && bytesGoneOver < FileBytesPerScenario; ++i) {
+        bytesGoneOver += file.size();
         const std::string violation = Step(file, steps[i]);
         if (!violation.empty())
             return "step " + std::to_string(i) + " (" + std::string(steps[i]) + "): " + violation;

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,7 +36,7 @@ std::string Repeated(const std::string& text, std::size_t times)
 }
 
 struct TTitleCase {
-    const char* what;
+    const char* name;
     std::string stored; // the title's bytes in config.ini
     std::string shown;  // what the window shows
     std::string typed;  // what the user leaves in the title box
@@ -45,6 +45,11 @@ struct TTitleCase {
     // view of a stray byte.
     bool needsGb18030 = false;
 };
+
+void PrintTo(const TTitleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // Wine (8.0) has GBK but not GB18030.
 bool SystemHasGb18030()
@@ -68,37 +73,39 @@ protected:
     std::string path_;
 };
 
-TEST_F(StoredTitle, ReadsAsTextAndWritesBackInTheEncodingItCameIn)
+class StoredTitleEncoding : public StoredTitle, public ::testing::WithParamInterface<TTitleCase> {};
+
+TEST_P(StoredTitleEncoding, ReadsAsTextAndWritesBackInTheEncodingItCameIn)
 {
-    const std::string utf8Long = Repeated("期", 700); // 2100 bytes, cut at 2047 inside a character
-    const TTitleCase cases[] = {
-        {"GBK, unchanged", MidtermGbk, "期中考试", "期中考试", MidtermGbk},
-        {"GBK, changed", MidtermGbk, "期中考试", "期末考试", FinalGbk},
-        {"GBK, changed beyond code page 936", MidtermGbk, "期中考试", "期末考试😀", "期末考试😀", true},
-        {"GB18030 four bytes, unchanged", std::string(TermGbk) + SmileGb18030, "期😀", "期😀",
-         std::string(TermGbk) + SmileGb18030, true},
-        {"no character in either, unchanged", std::string(TermGbk) + "\xFF", std::string("期") + Replacement,
-         std::string("期") + Replacement, std::string(TermGbk) + "\xFF", true},
-        {"UTF-8, changed", "期中考试", "期中考试", "期末考试", "期末考试"},
-        {"ASCII, changed to Chinese", "Class 3", "Class 3", "期末考试", "期末考试"},
-        {"UTF-8 cut by the read, unchanged", utf8Long, Repeated("期", 682) + Replacement,
-         Repeated("期", 682) + Replacement, utf8Long},
-    };
-    for (const TTitleCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.needsGb18030 && !SystemHasGb18030()) {
-            std::printf("not tried here, the system has no GB18030: %s\n", c.what);
-            continue;
-        }
-        Place("[main]\r\ntitle=" + c.stored + "\r\ntime=60\r\n");
-        const auto store = TSettingsStore::Open(path_);
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), c.shown);
-        store->WriteText(SettingsKeys::Section, Title, c.typed);
-        EXPECT_EQ(FileBytes(path_), "[main]\r\ntitle=" + c.written + "\r\ntime=60\r\n");
-        EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), c.typed);
-    }
+    const TTitleCase& c = GetParam();
+    if (c.needsGb18030 && !SystemHasGb18030())
+        GTEST_SKIP() << "this system has no GB18030 code page (54936)";
+    Place("[main]\r\ntitle=" + c.stored + "\r\ntime=60\r\n");
+    const auto store = TSettingsStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), c.shown);
+    store->WriteText(SettingsKeys::Section, Title, c.typed);
+    EXPECT_EQ(FileBytes(path_), "[main]\r\ntitle=" + c.written + "\r\ntime=60\r\n");
+    EXPECT_EQ(store->ReadText(SettingsKeys::Section, Title, ""), c.typed);
 }
+
+const std::string Utf8Long = Repeated("期", 700); // 2100 bytes, cut at 2047 inside a character
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, StoredTitleEncoding,
+    ::testing::Values(
+        TTitleCase{"GbkUnchanged", MidtermGbk, "期中考试", "期中考试", MidtermGbk},
+        TTitleCase{"GbkChanged", MidtermGbk, "期中考试", "期末考试", FinalGbk},
+        TTitleCase{"GbkChangedBeyondCodePage936", MidtermGbk, "期中考试", "期末考试😀", "期末考试😀", true},
+        TTitleCase{"Gb18030FourBytesUnchanged", std::string(TermGbk) + SmileGb18030, "期😀", "期😀",
+                   std::string(TermGbk) + SmileGb18030, true},
+        TTitleCase{"NoCharacterInEitherUnchanged", std::string(TermGbk) + "\xFF", std::string("期") + Replacement,
+                   std::string("期") + Replacement, std::string(TermGbk) + "\xFF", true},
+        TTitleCase{"Utf8Changed", "期中考试", "期中考试", "期末考试", "期末考试"},
+        TTitleCase{"AsciiChangedToChinese", "Class 3", "Class 3", "期末考试", "期末考试"},
+        TTitleCase{"Utf8CutByTheReadUnchanged", Utf8Long, Repeated("期", 682) + Replacement,
+                   Repeated("期", 682) + Replacement, Utf8Long}),
+    [](const ::testing::TestParamInfo<TTitleCase>& title) { return std::string(title.param.name); });
 
 TEST_F(StoredTitle, ANewTitleIsUtf8)
 {

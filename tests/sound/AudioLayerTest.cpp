@@ -76,7 +76,7 @@ TEST_F(AudioOutput, PlaysAStreamAtItsPitchAndLevel)
     const HSTREAM stream = OpenStream(folder_ / "tone.wav");
     ASSERT_NE(stream, 0u);
     EXPECT_TRUE(BASS_ChannelPlay(stream, true));
-    Wait(300);
+    ASSERT_TRUE(PlayedOut());
 
     const TRecording output = Recorded();
     EXPECT_NEAR(output.MillisecondsHeard({1000}), 200, 20);
@@ -94,7 +94,7 @@ TEST_F(AudioOutput, DifferentStreamsSoundTogether)
     ASSERT_NE(high, 0u);
     BASS_ChannelPlay(low, true);
     BASS_ChannelPlay(high, true);
-    Wait(300);
+    ASSERT_TRUE(PlayedOut());
 
     EXPECT_GE(Recorded().MillisecondsHeard({600, 1000}), 170);
 }
@@ -108,7 +108,7 @@ TEST_F(AudioOutput, StreamsBeyondTheMixersDefaultChannelsPlay)
         last = OpenStream(folder_ / "tone.wav");
     ASSERT_NE(last, 0u);
     EXPECT_TRUE(BASS_ChannelPlay(last, true));
-    Wait(200);
+    ASSERT_TRUE(PlayedOut());
 
     EXPECT_EQ(Recorded().TonesInTurn({1000}), std::vector<double>{1000});
 }
@@ -134,7 +134,7 @@ TEST_P(AudioReplay, SecondPlayWhileSounding)
     BASS_ChannelPlay(stream, true);
     Wait(SecondPlayAfter);
     EXPECT_TRUE(BASS_ChannelPlay(stream, GetParam().restart));
-    Wait(600);
+    ASSERT_TRUE(PlayedOut());
 
     EXPECT_EQ(Recorded().TonesInTurn({StartMark, EndMark}), GetParam().heard);
 }
@@ -173,7 +173,8 @@ TEST_F(AudioFiles, UnusableFilesGiveNoStreamAndStaySilent)
         EXPECT_EQ(stream, 0u);
         EXPECT_FALSE(BASS_ChannelPlay(stream, true));
     }
-    Wait(50);
+    // Whatever those calls set sounding has played out once the output closes.
+    ASSERT_TRUE(PlayedOut());
     EXPECT_EQ(Recorded().Peak(), 0.0);
 }
 
@@ -245,9 +246,9 @@ TEST_F(AudioLifetime, CallsAfterFreeDoNothingAndInitWorksAgain)
     ASSERT_NE(fresh, 0u);
     // A handle from the freed session must not reach the new stream.
     EXPECT_FALSE(BASS_ChannelPlay(old, true));
-    Wait(200);
+    ASSERT_TRUE(PlayedOut());
     EXPECT_TRUE(BASS_ChannelPlay(fresh, true));
-    Wait(200);
+    ASSERT_TRUE(PlayedOut());
     EXPECT_EQ(Recorded().TonesInTurn({1000}), std::vector<double>{1000});
 }
 
@@ -291,7 +292,7 @@ TEST_F(AudioSilence, ACueAfterSilenceSoundsAtItsTime)
     Wait(300);
     const auto second = std::chrono::steady_clock::now();
     ASSERT_TRUE(BASS_ChannelPlay(stream, true));
-    Wait(200);
+    ASSERT_TRUE(PlayedOut());
 
     // Two tones as far apart as the calls, the closed spell (over 300 ms)
     // kept as silence; the margin covers opening the device again, which a

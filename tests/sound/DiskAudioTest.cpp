@@ -5,11 +5,16 @@
 #include <chrono>
 #include <thread>
 
+#include "Processes.h"
+#include "sound/SoundOutput.h"
+
 namespace {
 
 constexpr const char* DriverVariable = "SDL_AUDIODRIVER";
 constexpr const char* OutputFileVariable = "SDL_DISKAUDIOFILE";
 constexpr const char* OutputFileName = "output.raw";
+// Far beyond the longest sound a test plays, even on a busy machine.
+constexpr auto PlayOutTimeout = std::chrono::seconds(5);
 
 } // namespace
 
@@ -46,6 +51,11 @@ void DiskAudioTest::UseMissingDriver()
 void DiskAudioTest::Wait(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool DiskAudioTest::PlayedOut()
+{
+    return PollUntil([] { return !OutputOpen(); }, PlayOutTimeout);
 }
 
 TRecording DiskAudioTest::Recorded()

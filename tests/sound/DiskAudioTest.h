@@ -24,6 +24,9 @@ protected:
     static void UseMissingDriver();
     // Lets the mixer play on in real time.
     static void Wait(int milliseconds);
+    // Whether the output closed within a few seconds, which it does once
+    // nothing sounds any more: what was played is then all recorded.
+    static bool PlayedOut();
     // Frees the device, which completes the output, and reads it.
     TRecording Recorded();
 

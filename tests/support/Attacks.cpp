@@ -1,6 +1,8 @@
 #include "Attacks.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,14 +36,37 @@ QByteArray Repeated(const QByteArray& piece)
 
 }
 
-const QByteArray LiveRequest = "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
-
-const QByteArray LiveUpgrade =
-    "GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-
-TRawClient::TRawClient(quint16 port, int receiveBuffer) : fd_(socket(AF_INET, SOCK_STREAM, 0))
+QByteArray HostLine(quint16 port)
 {
+    return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+}
+
+namespace {
+const QByteArray LiveHead = "GET /live HTTP/1.1\r\n";
+const QByteArray LiveFields = "Accept: text/event-stream\r\n\r\n";
+const QByteArray UpgradeFields =
+    "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+}
+
+QByteArray LiveRequest(quint16 port)
+{
+    return LiveHead + HostLine(port) + LiveFields;
+}
+
+QByteArray LiveUpgrade(quint16 port)
+{
+    return LiveHead + HostLine(port) + UpgradeFields;
+}
+
+TRawClient::TRawClient(quint16 port, int receiveBuffer, quint32 from) : fd_(socket(AF_INET, SOCK_STREAM, 0))
+{
+    if (from != LocalHost) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = qToBigEndian(from);
+        bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    }
     if (receiveBuffer > 0)
         setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     // A fixed send buffer: what counts as sent is then what the server let
@@ -55,7 +80,7 @@ TRawClient::TRawClient(quint16 port, int receiveBuffer) : fd_(socket(AF_INET, SO
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = qToBigEndian(port);
-    address.sin_addr.s_addr = qToBigEndian<quint32>(0x7f000001);
+    address.sin_addr.s_addr = qToBigEndian(LocalHost);
     connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
@@ -87,28 +112,65 @@ QByteArray TRawClient::ReadHead()
     return head;
 }
 
+QByteArray TRawClient::ReadAnswer()
+{
+    QByteArray answer = ReadHead();
+    const qsizetype field = answer.indexOf("Content-Length: ");
+    if (field < 0)
+        return answer;
+    qint64 left = answer.mid(field + 16, answer.indexOf('\r', field) - field - 16).toLongLong();
+    char buffer[4096];
+    while (left > 0) {
+        const ssize_t got = recv(fd_, buffer, static_cast<std::size_t>(std::min<qint64>(left, sizeof buffer)), 0);
+        if (got <= 0)
+            break;
+        answer.append(buffer, got);
+        left -= got;
+    }
+    return answer;
+}
+
+bool TRawClient::SawClose()
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+        if (got == 0 || (got < 0 && errno == ECONNRESET))
+            return true;
+        if (got < 0)
+            return false;
+    }
+}
+
 std::vector<TAttack> HugeMessageAttacks()
 {
     const QByteArray filler(64 * 1024, 'x');
+    const QByteArray post = "POST /command HTTP/1.1\r\n";
     return {
-        {"64 MB sent up the event stream", LiveRequest, filler, 64 * MiB},
-        {"one 64 MB WebSocket frame after a handshake", LiveUpgrade, FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
-        {"a 128 MB body by its length",
-         "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 134217728\r\n\r\n", filler, 128 * MiB},
-        {"a 128 MB chunked body",
-         "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+        {"64 MB sent up the event stream", LiveHead, LiveFields, filler, 64 * MiB},
+        {"one 64 MB WebSocket frame after a handshake", LiveHead, UpgradeFields,
+         FrameHead(0x81, 64 * MiB) + filler, 64 * MiB},
+        {"a 128 MB body by its length", post, "Content-Length: 134217728\r\n\r\n", filler, 128 * MiB},
+        {"a 128 MB chunked body", post, "Transfer-Encoding: chunked\r\n\r\n",
          Repeated("1000\r\n" + QByteArray(4096, 'z') + "\r\n"), 128 * MiB},
-        {"a 128 MB body with a blank line every 4 KiB", "POST /command HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
-         Repeated(QByteArray(4090, 'y') + "\r\n\r\n"), 128 * MiB},
+        {"a 128 MB body with a blank line every 4 KiB", post, "\r\n", Repeated(QByteArray(4090, 'y') + "\r\n\r\n"),
+         128 * MiB},
     };
 }
 
-qint64 RunAttack(const TAttack& attack, quint16 port)
+TAttackResult RunAttack(const TAttack& attack, quint16 port)
 {
     TRawClient client(port);
-    if (!client.Send(attack.head))
-        return 0;
-    if (attack.head.startsWith("GET"))
-        client.ReadHead();
-    return client.SendRepeated(attack.chunk, attack.total);
+    TAttackResult result;
+    result.connected = client.Connected();
+    if (!client.Send(attack.requestLine + HostLine(port) + attack.fields))
+        return result;
+    const bool streams = attack.requestLine.startsWith("GET");
+    if (streams)
+        result.answer = client.ReadHead();
+    result.sent = client.SendRepeated(attack.chunk, attack.total);
+    if (!streams)
+        result.answer = client.ReadHead();
+    result.closed = client.SawClose();
+    return result;
 }

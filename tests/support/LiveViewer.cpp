@@ -13,7 +13,8 @@ TLiveViewer::TLiveViewer(quint16 port, const QByteArray& path, const QHostAddres
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { Read(); });
     socket_.bind(from);
     socket_.connectToHost(QHostAddress::LocalHost, port);
-    socket_.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n");
+    socket_.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                  "\r\nAccept: text/event-stream\r\n\r\n");
 }
 
 bool TLiveViewer::Opened()

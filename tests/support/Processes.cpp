@@ -38,6 +38,11 @@ bool OnPath(const std::string& program)
     return false;
 }
 
+std::string MissingProgram(const std::string& program, const std::string& package)
+{
+    return OnPath(program) ? std::string() : program + " is not installed (" + package + ")";
+}
+
 namespace {
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes)

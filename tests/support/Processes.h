@@ -14,6 +14,8 @@
 std::string RunCommand(const std::string& command);
 
 bool OnPath(const std::string& program);
+// "PROGRAM is not installed (PACKAGE)" when it is not on PATH, else empty.
+std::string MissingProgram(const std::string& program, const std::string& package);
 
 struct TSpawnOptions {
     // NAME=value entries added to (or replacing) this process's environment.

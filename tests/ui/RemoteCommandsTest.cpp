@@ -13,11 +13,11 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageAuthenticationCode>
 #include <QPushButton>
 
 #include "FormFixture.h"
 #include "LiveViewer.h"
-#include "remote/DeviceKeys.h"
 #include "ui/PairPrompt.h"
 #include "ui/RemoteLink.h"
 #include "ui/TickTimer.h"
@@ -59,18 +59,26 @@ public:
     {
         const std::string nonce =
             Answer(Send("GET", QStringLiteral("/nonce"))).value(QStringLiteral("nonce")).toString().toStdString();
-        const QJsonObject signed_{
-            {QStringLiteral("device"), QString::fromStdString(device)},
-            {QStringLiteral("nonce"), QString::fromStdString(nonce)},
-            {QStringLiteral("command"), QString::fromStdString(command)},
-            {QStringLiteral("text"), QString::fromStdString(text)},
-            {QStringLiteral("mac"), QString::fromStdString(CommandMac(secret, nonce, command, text))}};
+        const QJsonObject signed_{{QStringLiteral("device"), QString::fromStdString(device)},
+                                  {QStringLiteral("nonce"), QString::fromStdString(nonce)},
+                                  {QStringLiteral("command"), QString::fromStdString(command)},
+                                  {QStringLiteral("text"), QString::fromStdString(text)},
+                                  {QStringLiteral("mac"), QString::fromLatin1(Mac(secret, nonce, command, text))}};
         return Answer(Send("POST", QStringLiteral("/command"), QJsonDocument(signed_).toJson()));
     }
 
     int status = 0;
 
 private:
+    // Signed here as the page signs, not with the program's own code.
+    static QByteArray Mac(const std::string& secret, const std::string& nonce, const std::string& command,
+                          const std::string& text)
+    {
+        return QMessageAuthenticationCode::hash(QByteArray::fromStdString(nonce + "\n" + command + "\n" + text),
+                                                QByteArray::fromStdString(secret), QCryptographicHash::Sha256)
+            .toHex();
+    }
+
     quint16 port_;
     QNetworkAccessManager network_;
     std::vector<std::unique_ptr<QNetworkReply>> replies_;
@@ -164,6 +172,24 @@ TEST_F(RemoteWindow, ViewersFollowTheWindowAndTheControlPageSteersIt)
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
+// The teacher's pointer moves over the prompt (a move: the pointer may
+// already rest where the last one left it).
+void MoveOver(QWidget* prompt)
+{
+    QTest::mouseMove(prompt, QPoint(2, 2));
+    QTest::mouseMove(prompt, QPoint(prompt->width() / 2, prompt->height() / 2));
+}
+
+// The pointer goes over the prompt and, once its buttons take clicks,
+// clicks one.
+void ClickWhenArmed(QWidget* prompt, const char* button)
+{
+    auto* pressed = prompt->findChild<QPushButton*>(QString::fromLatin1(button));
+    MoveOver(prompt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed->isEnabled(); }, 5000)) << button;
+    QTest::mouseClick(pressed, Qt::LeftButton);
+}
+
 // What the remote dialog lists of the phones let in, read as it shows.
 QString ListedDevices(TRemoteLink& link)
 {
@@ -190,15 +216,35 @@ TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoke
     QWidget* const focused = QApplication::focusWidget();
 
     TPhone phone(link.Port());
-    const QTime asked = QTime::currentTime();
-    const QString id =
-        phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
-    EXPECT_EQ(phone.status, 202);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 5000));
-    EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 127.0.0.1 的设备请求遥控"));
-    EXPECT_EQ(QApplication::focusWidget(), focused);
+    // Until the teacher opens pairing, asking puts nothing on the window.
+    phone.Answer(phone.Send("POST", QStringLiteral("/pair")));
+    EXPECT_EQ(phone.status, 403);
+    auto* open = Find<QLabel>("pairingOpen");
+    EXPECT_FALSE(open->isVisible());
+    ASSERT_TRUE(Item("N17")->isVisible());
+    Item("N17")->trigger();
+    EXPECT_TRUE(open->isVisible());
+    // The line sits above the title, clear of it and of the digits.
+    EXPECT_FALSE(open->geometry().intersects(Find<QWidget>("lbl7")->geometry()));
+    EXPECT_FALSE(open->geometry().intersects(Find<QWidget>("pnl1")->geometry()));
 
+    const QTime asked = QTime::currentTime();
+    const QJsonObject request = phone.Answer(phone.Send("POST", QStringLiteral("/pair")));
+    const QString id = request.value(QStringLiteral("id")).toString();
+    const QString code = request.value(QStringLiteral("code")).toString();
+    EXPECT_EQ(phone.status, 202);
+    EXPECT_EQ(code.size(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 5000));
+    EXPECT_EQ(prompt->findChild<QLabel*>()->text(),
+              QStringLiteral("来自 127.0.0.1 的设备请求遥控，手机上显示 ") + code);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    // Off the title line, where a click meant for the title would land.
+    EXPECT_FALSE(prompt->geometry().intersects(Find<QWidget>("lbl7")->geometry()));
+
+    // A click the instant it appeared answers nothing.
     QTest::mouseClick(Find<QPushButton>("allowPair"), Qt::LeftButton);
+    EXPECT_TRUE(prompt->isVisible());
+    ClickWhenArmed(prompt, "allowPair");
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), focused);
     QJsonObject answer;
@@ -231,6 +277,33 @@ TEST_F(RemoteWindow, APhoneLetInAtThePromptSteersTheWindowAndIsListedUntilRevoke
     EXPECT_EQ(ListedDevices(link), QStringLiteral("还没有允许遥控的设备。"));
 }
 
+TEST_F(RemoteWindow, TheDialogsButtonOpensPairing)
+{
+    Create(std::string("[main]\r\n"));
+    form->show();
+    TRemoteLink link(*form, "0123456789abcdef0123456789abcdef");
+    TPhone phone(link.Port());
+    phone.Answer(phone.Send("POST", QStringLiteral("/pair")));
+    EXPECT_EQ(phone.status, 403);
+    // Enter, meant to close the dialog, opens nothing.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    link.ShowAddresses();
+    EXPECT_FALSE(Find<QLabel>("pairingOpen")->isVisible());
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("openPairing")), Qt::LeftButton);
+    });
+    link.ShowAddresses();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Find<QLabel>("pairingOpen")->isVisible());
+    phone.Answer(phone.Send("POST", QStringLiteral("/pair")));
+    EXPECT_EQ(phone.status, 202);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QFrame>("pairPrompt")->isVisible(); }, 5000));
+}
+
 TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
 {
     Create(std::string("[main]\r\n"));
@@ -244,12 +317,18 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
         };
     };
 
-    prompt->AskToPair("192.168.1.33", record("first"));
+    prompt->AskToPair("192.168.1.33", "1234", record("first"));
     EXPECT_TRUE(prompt->isVisible());
-    prompt->AskToPair("192.168.1.34", record("second"));
+    prompt->AskToPair("192.168.1.34", "5678", record("second"));
     EXPECT_EQ(answers, std::vector<std::string>{"second no"});
-    EXPECT_EQ(prompt->findChild<QLabel*>()->text(), QStringLiteral("来自 192.168.1.33 的设备请求遥控"));
+    EXPECT_EQ(prompt->findChild<QLabel*>()->text(),
+              QStringLiteral("来自 192.168.1.33 的设备请求遥控，手机上显示 1234"));
+    // Its buttons wait for the second and the pointer, however long it shows.
     QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("refusePair")), Qt::LeftButton);
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] { return prompt->findChild<QPushButton*>(QStringLiteral("refusePair"))->isEnabled(); }, 1500));
+    EXPECT_TRUE(answers.size() == 1 && prompt->isVisible());
+    ClickWhenArmed(prompt, "refusePair");
     EXPECT_EQ(answers, (std::vector<std::string>{"second no", "first no"}));
     EXPECT_FALSE(prompt->isVisible());
 
@@ -257,7 +336,7 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
         QDialog dialog(form.get());
         dialog.setModal(true);
         dialog.show();
-        prompt->AskToPair("192.168.1.35", record("over a dialog"));
+        prompt->AskToPair("192.168.1.35", "0000", record("over a dialog"));
         EXPECT_FALSE(prompt->isVisible());
     }
     EXPECT_EQ(answers.back(), "over a dialog no");
@@ -266,19 +345,21 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
     auto* remember = prompt->findChild<QCheckBox*>(QStringLiteral("rememberDevice"));
     EXPECT_FALSE(remember->isVisibleTo(prompt));
     prompt->OfferToRemember(true);
-    prompt->AskToPair("192.168.1.36", record("kept"));
+    prompt->AskToPair("192.168.1.36", "1111", record("kept"));
     EXPECT_TRUE(remember->isVisible());
     EXPECT_FALSE(remember->isChecked());
+    MoveOver(prompt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remember->isEnabled(); }, 5000));
     QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(5, remember->height() / 2));
-    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("allowPair")), Qt::LeftButton);
+    ClickWhenArmed(prompt, "allowPair");
     EXPECT_EQ(answers.back(), "kept yes, remembered");
-    prompt->AskToPair("192.168.1.37", record("next"));
+    prompt->AskToPair("192.168.1.37", "2222", record("next"));
     EXPECT_FALSE(remember->isChecked()) << "each device is remembered only when asked for";
-    QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("allowPair")), Qt::LeftButton);
+    ClickWhenArmed(prompt, "allowPair");
     EXPECT_EQ(answers.back(), "next yes");
 
     // Still waiting when the window goes: refused, not forgotten.
-    prompt->AskToPair("192.168.1.36", record("last"));
+    prompt->AskToPair("192.168.1.36", "3333", record("last"));
     delete prompt;
     EXPECT_EQ(answers.back(), "last no");
 }

@@ -16,6 +16,7 @@
 #include "Desktop.h"
 #include "Files.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "ShellLink.h"
 #include "WinePrefix.h"
@@ -62,12 +63,12 @@ class InstalledPerUser : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const std::string& missing : {TDesktop::MissingPrerequisite(), TWinePrefix::MissingPrerequisite(),
-                                           TWinePrefix::Missing32BitWine()})
-            if (!missing.empty())
-                GTEST_SKIP() << missing;
-        if (!fs::exists(KELVO_WINDOWS_SETUP))
-            GTEST_SKIP() << "no installer at " KELVO_WINDOWS_SETUP " (scripts/windows.sh builds it)";
+        KELVO_SKIP_IF_MISSING(TDesktop::MissingPrerequisite());
+        KELVO_SKIP_IF_MISSING(TWinePrefix::MissingPrerequisite());
+        KELVO_SKIP_IF_MISSING(TWinePrefix::Missing32BitWine());
+        KELVO_SKIP_IF_MISSING(fs::exists(KELVO_WINDOWS_SETUP) ? ""
+                                                              : "no installer at " KELVO_WINDOWS_SETUP
+                                                                " (scripts/windows.sh builds it)");
         desktop = std::make_unique<TDesktop>(1024, 768);
         prefix = std::make_unique<TWinePrefix>((folder / "prefix").string(), desktop->Name());
         installed = fs::path(prefix->LocalAppData()) / "Programs" / "kelvo-timer";

@@ -20,6 +20,7 @@
 #include "Files.h"
 #include "LiveViewer.h"
 #include "Pixels.h"
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "Recording.h"
 #include "RemoteView.h"
@@ -54,8 +55,7 @@ class OnAChineseWindows : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        KELVO_SKIP_IF_MISSING(MissingPrerequisite());
         desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
     }
 
@@ -350,17 +350,16 @@ TEST_F(OnAChineseWindows, ServesTheViewerAndItsLiveCountOnTheNetworkAndKeepsItsK
 
 TEST_F(OnAChineseWindows, ItsMenuShowsTheRemoteDialogWhoseQrCodesReadAsTheViewersAddresses)
 {
-    if (!OnPath("zbarimg"))
-        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    KELVO_SKIP_IF_MISSING(MissingProgram("zbarimg", "zbar-tools"));
     NeedApplication();
     const quint16 port = FreePort();
     const std::vector<std::string> expected = ViewerAddresses(port);
     ASSERT_FALSE(expected.empty()) << "this machine has no network address";
     Start("[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n");
 
-    // "手机遥控与多屏显示…", above "撤销所有遥控设备" and "退出程序", the last.
+    // "手机遥控与多屏显示…", above the two other remote items and "退出程序", the last.
     timer->RightClick();
-    timer->KeysToFocused("Up Up Up Return");
+    timer->KeysToFocused("Up Up Up Up Return");
     const std::string dialog = WaitForDialog();
     ASSERT_FALSE(dialog.empty()) << "no remote dialog";
     EXPECT_EQ(WindowName(desktop->Name(), dialog), "手机遥控与多屏显示");
@@ -377,10 +376,10 @@ class OnAProjector : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = TXorgDummy::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
-        if (const std::string missing = TWinePrefix::MissingPrerequisite(); !missing.empty())
-            GTEST_SKIP() << missing;
+        if (const std::string refused = TXorgDummy::NotAllowed(); !refused.empty())
+            GTEST_SKIP() << refused;
+        KELVO_SKIP_IF_MISSING(TXorgDummy::MissingPrerequisite());
+        KELVO_SKIP_IF_MISSING(TWinePrefix::MissingPrerequisite());
         server = std::make_unique<TXorgDummy>();
         ASSERT_EQ(server->CurrentMode(), Wide);
         timer = std::make_unique<TWineTimer>(server->Name(), std::string("[main]\r\ntime=60\r\n"),

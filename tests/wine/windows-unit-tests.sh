@@ -4,8 +4,8 @@
 # Windows (ANSI code page 936).
 # Usage: windows-unit-tests.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/../support/prerequisites.sh"
 
-readonly skip=77
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
@@ -13,13 +13,11 @@ googletest_source=/usr/src/googletest
 
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool not found (install g++-mingw-w64-x86-64-posix and wine)"
-    exit $skip
+    missing_prerequisite "$tool not found (install g++-mingw-w64-x86-64-posix and wine)"
   fi
 done
 if [ ! -f "$googletest_source/CMakeLists.txt" ]; then
-  echo "SKIPPED: no GoogleTest source in $googletest_source (install googletest)"
-  exit $skip
+  missing_prerequisite "no GoogleTest source in $googletest_source (install googletest)"
 fi
 
 mkdir -p "$build_dir"

@@ -10,26 +10,46 @@ const secret = scriptKey ? { device: "script", token: scriptKey } : JSON.parse(l
 if (!secret)
   location.replace("/");
 
-function send(command, text) {
+// A nonce that could not be had or was no longer good is fetched afresh a
+// few times; only the timer saying it does not know this device ends the
+// pairing.
+const Tries = 5;
+
+function send(command, text, triesLeft = Tries) {
   error.textContent = "";
+  const again = () => {
+    if (triesLeft > 1)
+      setTimeout(() => send(command, text, triesLeft - 1), 1000);
+    else
+      error.textContent = "…";
+  };
   fetch("/nonce", { cache: "no-store" })
-    .then((response) => response.json())
+    .then((response) => (response.ok ? response.json() : Promise.reject(response.status)))
     .then(({ nonce }) => {
       const mac = CryptoJS.HmacSHA256(nonce + "\n" + command + "\n" + text, secret.token).toString();
       const body = JSON.stringify({ device: secret.device, nonce, command, text, mac });
-      return fetch("/command", { method: "POST", body });
+      return fetch("/command", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body,
+        referrerPolicy: "same-origin",
+      });
     })
     .then((response) => response.json())
     .then((reply) => {
-      if (reply.status === 403 && !scriptKey) {
+      if (reply.status === 403 && reply.device === "unknown" && !scriptKey) {
         // Revoked, or the timer restarted: pair again from the viewer.
         localStorage.removeItem("kelvo-device");
         location.replace("/");
         return;
       }
+      if (reply.status === 403 || reply.status === 429) {
+        again();
+        return;
+      }
       error.textContent = reply.status === 200 ? reply.error : "HTTP " + reply.status;
     })
-    .catch(() => { error.textContent = "…"; });
+    .catch(again);
 }
 
 document.getElementById("start").onclick = () => send("start", "");
