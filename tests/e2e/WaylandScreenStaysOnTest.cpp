@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <optional>
 
+#include "Prerequisites.h"
 #include "Processes.h"
 #include "WaylandSession.h"
 #include "WaylandTimer.h"
@@ -55,10 +56,8 @@ class WaylandScreenStaysOn : public testing::TestWithParam<TCountEnd> {};
 
 TEST_P(WaylandScreenStaysOn, SwayInhibitsIdleForTheWindowOnlyWhileCounting)
 {
-    if (const std::string missing = MissingPrerequisite(TCompositor::Sway); !missing.empty())
-        GTEST_SKIP() << missing;
-    if (!OnPath("swaymsg"))
-        GTEST_SKIP() << "swaymsg is not installed (sway)";
+    // swaymsg comes with sway.
+    KELVO_SKIP_IF_MISSING(MissingPrerequisite(TCompositor::Sway));
     const std::unique_ptr<TWaylandSession> session = StartWaylandSession(TCompositor::Sway);
     const std::string socket = SwaySocket(*session);
     ASSERT_NE(socket, "") << "sway has no IPC socket";
