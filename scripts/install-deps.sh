@@ -17,6 +17,10 @@ run_packages=(
   # Qt's own platform plugin for a Wayland session (else it runs through XWayland)
   qt6-wayland
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
+  # keeping the screen on under Wayland: the idle-inhibit protocol's XML, the
+  # scanner that makes its client code, the client library, and Qt's private
+  # headers that hand over a window's wl_surface
+  libwayland-dev wayland-protocols libwayland-bin qt6-base-private-dev
   # the remote pages' HMAC script, built into the program
   libjs-cryptojs
   fonts-noto-cjk

@@ -111,7 +111,7 @@ void TForm1::SetTicking(bool on)
     if (on) {
         tmr1->start(); // a running tick timer keeps its phase
         if (services_.wakeLock)
-            services_.wakeLock->Hold();
+            services_.wakeLock->Hold(windowHandle());
     } else {
         tmr1->stop();
         if (services_.wakeLock)
