@@ -41,8 +41,9 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # building and checking the Debian package
   dpkg-dev desktop-file-utils
-  # benchmarks: a session bus of their own
-  dbus-daemon
+  # benchmarks: a session bus of their own; the frames the window's new
+  # digits reach the X server in (the Damage extension)
+  dbus-daemon libxdamage-dev
 )
 
 windows_packages=(
