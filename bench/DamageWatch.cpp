@@ -29,8 +29,10 @@ TDamageWatch::TDamageWatch(const std::string& display, unsigned long window)
         XCloseDisplay(display_);
         throw std::runtime_error("the X server has no Damage extension");
     }
-    // Every drawing request as it is done, not only the first of a frame.
-    damage_ = XDamageCreate(display_, window, XDamageReportRawRectangles);
+    if (window != 0)
+        WatchWindow(window);
+    else
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
     thread_ = std::thread([this] { Watch(); });
 }
@@ -41,19 +43,31 @@ TDamageWatch::~TDamageWatch()
     XCloseDisplay(display_);
 }
 
+void TDamageWatch::WatchWindow(unsigned long window)
+{
+    // Every drawing request as it is done, not only the first of a frame;
+    // the damage object goes with the window or the connection.
+    XDamageCreate(display_, window, XDamageReportRawRectangles);
+}
+
+std::vector<TDamage> TDamageWatch::Seen() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+}
+
 std::vector<TDamage> TDamageWatch::Stop()
 {
     stopping_ = true;
-    if (thread_.joinable()) {
+    if (thread_.joinable())
         thread_.join();
-        XDamageDestroy(display_, damage_);
-        XSync(display_, False);
-    }
-    return seen_;
+    return Seen();
 }
 
 void TDamageWatch::Watch()
 {
+    // A window that is gone before its damage object is made is no fault.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     while (!stopping_) {
         if (XPending(display_) == 0 && poll(&connection, 1, PollMilliseconds) <= 0)
@@ -62,10 +76,15 @@ void TDamageWatch::Watch()
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
-            if (event.type != eventBase_ + XDamageNotify)
-                continue;
-            const auto& report = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            seen_.push_back({arrived, QRect(report.area.x, report.area.y, report.area.width, report.area.height)});
+            if (event.type == CreateNotify) {
+                WatchWindow(event.xcreatewindow.window);
+                XFlush(display_);
+            } else if (event.type == eventBase_ + XDamageNotify) {
+                const auto& report = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                const std::lock_guard<std::mutex> lock(mutex_);
+                seen_.push_back({arrived, report.drawable,
+                                 QRect(report.area.x, report.area.y, report.area.width, report.area.height)});
+            }
         }
     }
 }

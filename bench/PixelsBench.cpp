@@ -5,25 +5,26 @@
 // the boot clock; each report of the X server having drawn into the window
 // is stamped here, on arrival, on the same clock. A second's frame is the
 // first report into the digits after its handler and the reports right
-// behind it, up to a pause; its latency
-// is the last report's arrival against the due second, so it covers the
-// whole frame and the report's way back to us.
+// behind it; its latency is the last one's arrival against the due second,
+// so it covers the whole frame and the report's way back to us.
+// Beside it, the same frames against seconds counted from the F1 press (as
+// the Wine bench must, its program having no stamp): what that way adds.
 //   kelvo_pixels_bench [count seconds]    (60 when not given)
 // On Xvfb, and on the dummy Xorg when run as root.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "DamageWatch.h"
+#include "FrameLatency.h"
 #include "Percentile.h"
 #include "TickStamp.h"
 #include "TimerProcess.h"
+#include "XTestKey.h"
 #include "XorgDummy.h"
 #include "Xvfb.h"
 
@@ -39,24 +40,15 @@ constexpr auto Settle = 2s;
 constexpr auto GiveUpAfter = 15s;
 // Past the last tick, for its frame to come in.
 constexpr auto PastTheEnd = 500ms;
-// Reports closer together than this belong to one frame.
-constexpr Nanoseconds FrameGap = 4ms;
 // One refresh at 60 Hz, rounded up.
 constexpr double GoalMs = 17;
-
-struct TTickStamp {
-    Nanoseconds due;
-    Nanoseconds handled;
-    QRect digits;
-};
 
 struct TServerResult {
     std::string name;
     int ticks = 0;
-    int framesMissed = 0;
     std::vector<double> handlerMs;
-    std::vector<double> firstReportMs;
-    std::vector<double> frameMs;
+    TFrameLatencies stamped;
+    TFrameLatencies fromPress;
 };
 
 double Ms(Nanoseconds duration)
@@ -64,9 +56,10 @@ double Ms(Nanoseconds duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-std::vector<TTickStamp> ReadStamps(const std::string& output)
+// The program's tick stamps; `shownFrom` is when its handler was done.
+std::vector<TDueSecond> ReadStamps(const std::string& output)
 {
-    std::vector<TTickStamp> stamps;
+    std::vector<TDueSecond> stamps;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -83,35 +76,6 @@ std::vector<TTickStamp> ReadStamps(const std::string& output)
     return stamps;
 }
 
-// Pairs each tick with the frame that followed its handler into the digits.
-TServerResult Analyse(const std::string& name, const std::vector<TTickStamp>& stamps,
-                      const std::vector<TDamage>& damage)
-{
-    TServerResult result;
-    result.name = name;
-    result.ticks = static_cast<int>(stamps.size());
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < stamps.size(); ++k) {
-        const TTickStamp& tick = stamps[k];
-        const Nanoseconds until = k + 1 < stamps.size() ? stamps[k + 1].due : Nanoseconds::max();
-        result.handlerMs.push_back(Ms(tick.handled - tick.due));
-        while (next < damage.size() && (damage[next].at < tick.handled || !damage[next].area.intersects(tick.digits)))
-            ++next;
-        if (next == damage.size() || damage[next].at >= until) {
-            ++result.framesMissed;
-            continue;
-        }
-        const Nanoseconds first = damage[next].at;
-        Nanoseconds last = first;
-        // The rest of the flush (the line under the digits, say) is the same frame.
-        for (; next < damage.size() && damage[next].at - last < FrameGap && damage[next].at < until; ++next)
-            last = damage[next].at;
-        result.firstReportMs.push_back(Ms(first - tick.due));
-        result.frameMs.push_back(Ms(last - tick.due));
-    }
-    return result;
-}
-
 TServerResult CountOn(const std::string& name, const std::string& display, int seconds)
 {
     const std::string config = "[main]\r\ntime=" + std::to_string(seconds) + "\r\n";
@@ -121,7 +85,8 @@ TServerResult CountOn(const std::string& name, const std::string& display, int s
         throw std::runtime_error(name + ": no window\n" + timer.Output());
     std::this_thread::sleep_for(Settle);
     TDamageWatch watch(display, std::stoul(timer.Window()));
-    timer.Keys("F1");
+    TXdotool(display).Focus(timer.Window());
+    const Nanoseconds pressed = PressKey(display, "F1");
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(seconds) + GiveUpAfter;
     // The count's ticks: one per second, and the end one second after zero.
     const std::size_t ticks = static_cast<std::size_t>(seconds) + 1;
@@ -129,29 +94,42 @@ TServerResult CountOn(const std::string& name, const std::string& display, int s
         std::this_thread::sleep_for(200ms);
     std::this_thread::sleep_for(PastTheEnd);
     const std::vector<TDamage> damage = watch.Stop();
-    const std::vector<TTickStamp> stamps = ReadStamps(timer.Output());
+    const std::vector<TDueSecond> stamps = ReadStamps(timer.Output());
     timer.Keys("Escape");
     timer.WaitForExit(10s);
     if (stamps.size() < ticks)
         throw std::runtime_error(name + ": " + std::to_string(stamps.size()) + " ticks stamped, not " +
                                  std::to_string(ticks) + " (a build without KELVO_TICK_STAMP?)");
-    return Analyse(name, stamps, damage);
+
+    TServerResult result;
+    result.name = name;
+    result.ticks = static_cast<int>(stamps.size());
+    std::vector<TDueSecond> counted;
+    for (std::size_t k = 0; k < stamps.size(); ++k) {
+        result.handlerMs.push_back(Ms(stamps[k].shownFrom - stamps[k].due));
+        const Nanoseconds due = pressed + std::chrono::seconds(k + 1);
+        counted.push_back({due, due, stamps[k].digits});
+    }
+    result.stamped = FrameLatencies(stamps, damage);
+    result.fromPress = FrameLatencies(counted, damage);
+    return result;
 }
 
 void PrintRow(const char* what, const std::vector<double>& values)
 {
-    std::printf("  %-34s %8.2f %8.2f %8.2f %8.2f\n", what, Percentile(values, 0.5), Percentile(values, 0.99),
+    std::printf("  %-44s %8.2f %8.2f %8.2f %8.2f\n", what, Percentile(values, 0.5), Percentile(values, 0.99),
                 Percentile(values, 1.0), Percentile(values, 0.0));
 }
 
 void Print(const TServerResult& r)
 {
     std::printf("\n%s: %d ticks, %d without a frame of the digits before the next second\n", r.name.c_str(),
-                r.ticks, r.framesMissed);
-    std::printf("  %-34s %8s %8s %8s %8s\n", "from the due second, ms", "median", "p99", "max", "min");
-    PrintRow("to the handler's end (tick bench)", r.handlerMs);
-    PrintRow("to the frame's first report", r.firstReportMs);
-    PrintRow("to the frame's last report", r.frameMs);
+                r.ticks, r.stamped.missed);
+    std::printf("  %-44s %8s %8s %8s %8s\n", "from the due second, ms", "median", "p99", "max", "min");
+    PrintRow("to the handler's end (as the tick bench)", r.handlerMs);
+    PrintRow("to the frame's first report", r.stamped.firstMs);
+    PrintRow("to the frame's last report", r.stamped.lastMs);
+    PrintRow("the same, seconds counted from the F1 press", r.fromPress.lastMs);
     std::fflush(stdout);
 }
 
@@ -189,12 +167,12 @@ int main(int argc, char* argv[])
         bool met = true;
         int missed = 0;
         for (const TServerResult& r : results) {
-            const double p99 = Percentile(r.frameMs, 0.99);
-            met = met && p99 <= GoalMs && r.framesMissed == 0;
-            missed += r.framesMissed;
+            const double p99 = Percentile(r.stamped.lastMs, 0.99);
+            met = met && p99 <= GoalMs && r.stamped.missed == 0;
+            missed += r.stamped.missed;
             char part[96];
             std::snprintf(part, sizeof part, " %s median=%.2fms p99=%.2fms", r.name.c_str(),
-                          Percentile(r.frameMs, 0.5), p99);
+                          Percentile(r.stamped.lastMs, 0.5), p99);
             summary += part;
         }
         std::printf("\n%s missed=%d goal(p99<=%.0fms)=%s\n", summary.c_str(), missed, GoalMs,

@@ -44,6 +44,8 @@ test_packages=(
   # benchmarks: a session bus of their own; the frames the window's new
   # digits reach the X server in (the Damage extension)
   dbus-daemon libxdamage-dev
+  # and keys pressed at a known instant (the XTest extension)
+  libxtst-dev
 )
 
 windows_packages=(
