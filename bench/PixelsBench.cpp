@@ -79,8 +79,7 @@ std::vector<TDueSecond> ReadStamps(const std::string& output)
 TServerResult CountOn(const std::string& name, const std::string& display, int seconds)
 {
     const std::string config = "[main]\r\ntime=" + std::to_string(seconds) + "\r\n";
-    TTimerProcess timer(display, config, false, {},
-                        {"KELVO_DISPLAY=null", std::string(TickStamp::Switch) + "=1"});
+    TTimerProcess timer(display, config, false, {}, {"KELVO_DISPLAY=null", std::string(TickStamp::Switch) + "=1"});
     if (!timer.WaitForWindow())
         throw std::runtime_error(name + ": no window\n" + timer.Output());
     std::this_thread::sleep_for(Settle);

@@ -197,7 +197,8 @@ int Run(const fs::path& package, const fs::path& baseline, int seconds, int roun
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kelvo_wine_pixels_bench PACKAGE_FOLDER BASELINE_EXE [count seconds] [rounds]\n");
+        std::fprintf(stderr,
+                     "usage: kelvo_wine_pixels_bench PACKAGE_FOLDER BASELINE_EXE [count seconds] [rounds]\n");
         return EXIT_FAILURE;
     }
     const int seconds = argc > 3 ? std::atoi(argv[3]) : DefaultSeconds;
