@@ -145,8 +145,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "pixels bench: %s\n", missing.c_str());
         return EXIT_FAILURE;
     }
-    std::printf("pixels: the count's seconds, due instant to the frame of the digits (X Damage reports), "
-                "count of %d s, 1920x1080, no window manager\n",
+    std::printf("from each second of a count to the frame of its digits (X Damage reports), count of %d s, "
+                "1920x1080, no window manager\n",
                 seconds);
     try {
         std::vector<TServerResult> results;
