@@ -49,8 +49,11 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # building and checking the Debian package
   dpkg-dev desktop-file-utils
-  # benchmarks: a session bus of their own
-  dbus-daemon
+  # benchmarks: a session bus of their own; the frames the window's new
+  # digits reach the X server in (the Damage extension)
+  dbus-daemon libxdamage-dev
+  # and keys pressed at a known instant (the XTest extension)
+  libxtst-dev
   # the program as a native Wayland client: sway with its screenshot and key
   # tools, Weston (run on its X11 backend in Xvfb), GNOME Shell (headless;
   # about 360 MB with what it pulls in)
