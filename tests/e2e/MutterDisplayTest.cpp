@@ -6,7 +6,8 @@
 // places of the monitors do, and with them what the timer saved and puts back.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "Compositors.h"
 #include "Pixels.h"
@@ -41,16 +42,15 @@ std::string Monitors(const TWaylandSession& session)
         return {};
     const std::string state = FileBytes(file);
     // (x, y, scale, transform, primary, [('connector', …
-    static const std::regex logical(
-        R"(\((-?\d+), (-?\d+), [\d.]+, (?:uint32 )?\d+, (?:true|false), \[\('([^']+)')");
-    std::string monitors;
-    for (auto match = std::sregex_iterator(state.begin(), state.end(), logical); match != std::sregex_iterator();
-         ++match) {
-        if (!monitors.empty())
-            monitors += ' ';
-        monitors += (*match)[3].str() + "@" + (*match)[1].str() + "," + (*match)[2].str();
+    static const QRegularExpression logical(
+        QStringLiteral(R"(\((-?\d+), (-?\d+), [\d.]+, (?:uint32 )?\d+, (?:true|false), \[\('([^']+)')"));
+    QStringList monitors;
+    for (auto matches = logical.globalMatch(QString::fromStdString(state)); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        monitors << match.captured(3) + QLatin1Char('@') + match.captured(1) + QLatin1Char(',') +
+                        match.captured(2);
     }
-    return monitors;
+    return monitors.join(QLatin1Char(' ')).toStdString();
 }
 
 // The guardian as it runs once the timer has died: its input ends at once.
