@@ -32,6 +32,10 @@ inline constexpr const char* ResolutionCaption = "%1 X %2 (刷新率%3)";
 // Also the caption of the about box.
 inline constexpr const char* AboutCaption = "关于本程序";
 inline constexpr const char* QuitCaption = "退出程序";
+// Holding the count and going on with it; the mark beside the held digits
+// says so in words, not by colour alone.
+inline constexpr const char* PauseCaption = "暂停/继续";
+inline constexpr const char* PausedMark = "已暂停";
 // The screen the count is shown on; %1 its number, %2 × %3 its size in pixels.
 inline constexpr const char* ScreensCaption = "显示在";
 inline constexpr const char* ScreenCaption = "屏幕 %1（%2 × %3）";

@@ -107,16 +107,24 @@ void TForm1::SetClockText(const std::string& text)
 
 void TForm1::SetTicking(bool on)
 {
-    // The screen stays on exactly while the count runs.
-    if (on) {
+    if (on)
         tmr1->start(); // a running tick timer keeps its phase
-        if (services_.wakeLock)
-            services_.wakeLock->Hold();
-    } else {
+    else
         tmr1->stop();
-        if (services_.wakeLock)
+}
+
+void TForm1::ShowState(const TCountState& state)
+{
+    // The screen stays on exactly while there is a count, held ones too.
+    if (services_.wakeLock) {
+        if (state.phase == TCountPhase::Idle)
             services_.wakeLock->Release();
+        else
+            services_.wakeLock->Hold();
     }
+    lbl8->setVisible(state.phase == TCountPhase::Paused);
+    pnl1Resize();
+    ShownStateChanged();
 }
 
 void TForm1::PlayCue(TCue cue)
@@ -188,6 +196,11 @@ void TForm1::N4Click()
     countdown_->Stop();
 }
 
+void TForm1::N20Click()
+{
+    countdown_->PauseOrResume();
+}
+
 void TForm1::N5Click()
 {
     CentreOptionsPanel();
@@ -231,6 +244,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     const QWidget* focused = focusWidget();
     if (event->key() == Qt::Key_Escape && (focused == nullptr || focused == this)) {
         close();
+        return;
+    }
+    // What a presenter's clicker sends: its two arrows and its blank key.
+    // They come here only when no control took them.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown || event->key() == Qt::Key_B) {
+        N20Click();
         return;
     }
     QWidget::keyPressEvent(event);

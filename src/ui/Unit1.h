@@ -58,6 +58,7 @@ public:
     void PlayCue(TCue cue) override;
     void KeepSoundReady(bool ready) override;
     void ShowOptions() override;
+    void ShowState(const TCountState& state) override;
     std::int32_t Threshold() override;
     bool AlwaysSound() override;
 
@@ -123,6 +124,7 @@ private:
     void N5Click();                                        // shows the options panel
     void N6Click();                                        // about box
     void N8Click();                                        // quits
+    void N20Click();                                       // holds the count or goes on with it
     void N15Click();                                       // the remote view's addresses
     void N16Click();                                       // revokes every phone's control
     void N17Click();                                       // opens pairing for a while
@@ -207,6 +209,7 @@ private:
     QLabel* lbl3 = nullptr;
     QLabel* lbl5 = nullptr;
     QLabel* lbl7 = nullptr;
+    QLabel* lbl8 = nullptr; // the mark of a held count, over the digits
     QLabel* img1 = nullptr;
     QWidget* pnl1 = nullptr;
     TOptionsPanel* pnl2 = nullptr;

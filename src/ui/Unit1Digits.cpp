@@ -21,6 +21,7 @@ void TForm1::pnl1Resize()
     // The rim, the digits and the hatching lie on top of each other.
     for (QWidget* layer : {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1), static_cast<QWidget*>(shp1)})
         layer->setGeometry(pnl1->rect());
+    lbl8->setGeometry(0, 0, pnl1->width(), lbl8->sizeHint().height());
 }
 
 void TForm1::ScrollBar1Change(int position)

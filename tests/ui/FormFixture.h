@@ -20,6 +20,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OptionsPanel.h"
 #include "ui/Unit1.h"
+#include "wakelock/ScreenWakeLock.h"
 
 // Answers every box at once and remembers what was shown.
 class TScriptedDialogs : public TDialogs {
@@ -69,6 +70,14 @@ public:
     void Close() override { ++closed; }
 };
 
+// Whether the screen is kept awake now.
+class TRecordingWakeLock : public TScreenWakeLock {
+public:
+    bool held = false;
+    void Hold() override { held = true; }
+    void Release() override { held = false; }
+};
+
 // A main window over scripted services and an optional config.ini of its own.
 class FormFixture : public ::testing::Test {
 protected:
@@ -99,6 +108,7 @@ protected:
 
     TScriptedDialogs dialogs;
     TRecordingCues cues;
+    TRecordingWakeLock wakeLock;
     std::unique_ptr<TFakeDisplay> display;
     TNullRestoreGuard noGuard;
     std::unique_ptr<TScreenModeSwitcher> switcher;
