@@ -7,10 +7,12 @@ struct TRemoteState {
     std::string title;
     std::string digits;
     std::string clock;
+    // Beside the digits when the count is held ("已暂停"); empty otherwise.
+    std::string mark = {};
 
     bool operator==(const TRemoteState& other) const
     {
-        return title == other.title && digits == other.digits && clock == other.clock;
+        return title == other.title && digits == other.digits && clock == other.clock && mark == other.mark;
     }
 };
 
@@ -25,6 +27,8 @@ enum class TRemoteCommand {
     // The custom duration with the given text typed for its seconds.
     Seconds,
     Title,
+    // Holds a running count or goes on with a held one, as 暂停/继续 does.
+    Pause,
 };
 
 class TRemoteCommands {

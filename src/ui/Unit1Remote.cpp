@@ -28,13 +28,17 @@ std::string TForm1::Run(TRemoteCommand command, const std::string& text)
         case TRemoteCommand::Title:
             WriteTitle(QString::fromStdString(text));
             break;
+        case TRemoteCommand::Pause:
+            N20Click();
+            break;
         }
     });
 }
 
 TRemoteState TForm1::ShownState() const
 {
-    return {lbl7->text().toStdString(), lbl1->text().toStdString(), lbl2->text().toStdString()};
+    return {lbl7->text().toStdString(), lbl1->text().toStdString(), lbl2->text().toStdString(),
+            lbl8->isHidden() ? std::string() : lbl8->text().toStdString()};
 }
 
 void TForm1::WatchShownState(std::function<void()> watcher)

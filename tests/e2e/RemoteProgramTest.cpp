@@ -403,6 +403,16 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
         },
         5s))
         << shown("digits").toStdString();
+
+    // 暂停/继续 from the page: the viewer says in words that the count is
+    // held, and stops saying it when it goes on.
+    const QString pause = QStringLiteral("document.getElementById('pause').click()");
+    chromium.Evaluate(script, pause);
+    EXPECT_TRUE(PollUntil([&] { return shown("mark") == QStringLiteral("已暂停"); }, 5s)) << timer->Output();
+    const QString held = shown("digits");
+    chromium.Evaluate(script, pause);
+    EXPECT_TRUE(PollUntil([&] { return shown("mark").isEmpty() && shown("digits") != held; }, 5s))
+        << shown("digits").toStdString();
 }
 
 // The program's resident memory, from /proc.

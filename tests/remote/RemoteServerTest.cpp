@@ -88,6 +88,7 @@ TEST_F(Remote, CommandsWithTheKeyReachTheWindow)
         {"seconds", "90", "seconds 90"},
         {"seconds", "abc", "seconds abc"},
         {"title", "期中考试 <b>", "title 期中考试 <b>"},
+        {"pause", "", "pause"},
     };
     for (const auto& c : cases) {
         commands.calls.clear();
@@ -178,6 +179,20 @@ TEST_F(Remote, ANewViewerGetsTheStateAtOnceAndEveryChange)
     EXPECT_EQ(second[1].toUtf8(), StateJson("期中考试", "120", "10:00:01"));
     EXPECT_EQ(second[2].toUtf8(), StateJson("期中考试", "119", "10:00:02"));
     EXPECT_FALSE(WaitFor([&] { return first.size() > 3; }, 200));
+}
+
+TEST_F(Remote, AHeldCountsMarkReachesTheViewersWhileItIsShown)
+{
+    Start();
+    server->Publish({"期中考试", "119", "10:00:02"});
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    const std::vector<QString>& events = viewer->events;
+    server->Publish({"期中考试", "119", "10:00:02", "已暂停"});
+    server->Publish({"期中考试", "119", "10:00:02"});
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 3; }));
+    EXPECT_EQ(Json(events[1].toUtf8()).value(QStringLiteral("mark")).toString().toStdString(), "已暂停");
+    EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "119", "10:00:02"));
 }
 
 TEST_F(Remote, AViewerOnlyListens)
