@@ -14,7 +14,7 @@ rm -f "$shots"/*.png
 build/bin/e2e_tests --gtest_filter='OnTheDesktop.*:RemoteFromTheDesktop.APhoneIsTurnedAwayOrLetIn*'
 
 mkdir -p docs/gallery
-for state in start-up options custom-duration title-box about error-box full-screen last-seconds end \
+for state in start-up options custom-duration title-box about error-box full-screen last-seconds end paused \
   remote-pair-prompt remote-paired-count remote-dialog-paired; do
   cp "$shots/$state.png" "docs/gallery/$state.png"
 done

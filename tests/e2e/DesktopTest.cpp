@@ -376,6 +376,31 @@ TEST_F(OnTheDesktop, CountsThroughTheLastSecondsToTheEnd)
     Keep(shot, "end");
 }
 
+// A clicker's B holds the count: the digits stay and "已暂停" says so in
+// white above them, not by colour alone; B again goes on.
+TEST_F(OnTheDesktop, APausedCountHoldsItsDigitsAndSaysSoInWords)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const TColourArea designed = Digits(shot);
+    timer->Keys("F1");
+    // Two digits: the count has begun.
+    ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).bounds.width() < designed.bounds.width() * 2 / 3; }, 10s));
+    const QRect client = Client();
+    const QRect markBand(client.left(), client.top() + DigitPanelTop, client.width(), 50);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(ColourArea(Shot(), markBand, white).pixels, 0);
+    timer->Keys("b");
+    ASSERT_TRUE(PollUntil([&] { return ColourArea(shot = Shot(), markBand, white).pixels > 100; }, 10s));
+    const TColourArea held = Digits(shot);
+    // Longer than a second: no tick changes the held digits.
+    EXPECT_FALSE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 2s));
+    Keep(shot, "paused");
+    timer->Keys("b");
+    EXPECT_TRUE(PollUntil([&] { return ColourArea(Shot(), markBand, white).pixels == 0; }, 5s));
+    EXPECT_TRUE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 5s));
+}
+
 // A terminating signal while a box waits ends the program without carrying
 // out the command that opened the box.
 struct TInterruptedBox {
