@@ -12,10 +12,11 @@
 enum class TCountPhase { Idle, Counting, Paused, Overtime };
 
 // How the big digits write a number of seconds.
+// Kept in config.ini as these numbers.
 enum class TDigitsFormat {
-    Seconds,            // "2700"
-    MinutesSeconds,     // "45:00"
-    HoursMinutesSeconds // "0:45:00"
+    Seconds = 0,            // "2700"
+    MinutesSeconds = 1,     // "45:00"
+    HoursMinutesSeconds = 2 // "0:45:00"
 };
 
 // From secondsLeft down, the digits take this colour and text; the cue

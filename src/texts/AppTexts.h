@@ -36,6 +36,13 @@ inline constexpr const char* QuitCaption = "退出程序";
 // says so in words, not by colour alone.
 inline constexpr const char* PauseCaption = "暂停/继续";
 inline constexpr const char* PausedMark = "已暂停";
+// The one dialog for the choices beyond the designed count.
+inline constexpr const char* MoreSettingsCaption = "更多设置…";
+inline constexpr const char* MoreSettingsTitle = "更多设置";
+inline constexpr const char* OvertimeCaption = "到时后继续计时（超时）(&O)";
+inline constexpr const char* DigitsFormatLabel = "大数字显示为(&D)：";
+// In the order of TDigitsFormat.
+inline constexpr const char* DigitsFormatCaptions[] = {"秒（2700）", "分:秒（45:00）", "时:分:秒（0:45:00）"};
 // The screen the count is shown on; %1 its number, %2 × %3 its size in pixels.
 inline constexpr const char* ScreensCaption = "显示在";
 inline constexpr const char* ScreenCaption = "屏幕 %1（%2 × %3）";

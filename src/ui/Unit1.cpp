@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "countdown/CountOptionsStore.h"
 #include "countdown/Countdown.h"
 #include "display/ScreenModeSwitcher.h"
 #include "settings/SettingsStore.h"
@@ -60,6 +61,9 @@ void TForm1::FormCreate()
     if (settings_)
         lbl7->setText(QString::fromStdString(settings_->ReadText(SettingsKeys::Section, SettingsKeys::Title, "")));
     countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
+    if (settings_)
+        RunShowingErrorBox([this] { countOptions_ = ReadCountOptions(*settings_); });
+    countdown_->SetOptions(countOptions_);
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
 
@@ -96,6 +100,8 @@ void TForm1::SetBigText(const std::string& text)
 {
     lbl1->setText(QString::fromStdString(text));
     lbl5->setText(lbl1->text());
+    if (DigitsMayBeLonger())
+        ScrollBar1Change(pnl2->DigitPoints());
     ShownStateChanged();
 }
 
@@ -123,6 +129,8 @@ void TForm1::ShowState(const TCountState& state)
             services_.wakeLock->Hold();
     }
     lbl8->setVisible(state.phase == TCountPhase::Paused);
+    WindowLook::SetTextColor(lbl1,
+                             state.phase == TCountPhase::Overtime ? WindowLook::OvertimeRed : WindowLook::Yellow);
     pnl1Resize();
     ShownStateChanged();
 }
@@ -199,6 +207,21 @@ void TForm1::N4Click()
 void TForm1::N20Click()
 {
     countdown_->PauseOrResume();
+}
+
+void TForm1::N21Click()
+{
+    RunShowingErrorBox([this] {
+        const std::optional<TCountOptions> chosen = services_.dialogs.MoreSettings(countOptions_);
+        if (!chosen)
+            return;
+        // Kept first: a choice that cannot be kept is not taken.
+        if (settings_)
+            WriteCountOptions(*settings_, countOptions_, *chosen);
+        countOptions_ = *chosen;
+        countdown_->SetOptions(countOptions_);
+        ScrollBar1Change(pnl2->DigitPoints());
+    });
 }
 
 void TForm1::N5Click()

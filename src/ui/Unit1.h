@@ -125,6 +125,7 @@ private:
     void N6Click();                                        // about box
     void N8Click();                                        // quits
     void N20Click();                                       // holds the count or goes on with it
+    void N21Click();                                       // the choices beyond the designed count
     void N15Click();                                       // the remote view's addresses
     void N16Click();                                       // revokes every phone's control
     void N17Click();                                       // opens pairing for a while
@@ -138,6 +139,8 @@ private:
     void img1Click();                    // sponsor page
     void pnl1Resize();                   // stacks digits, rim and hatching
     void ScrollBar1Change(int position); // digit size
+    // With a choice beyond the design, the digits shrink to fit the panel.
+    bool DigitsMayBeLonger() const;
 
     // Runs a handler; an error it raises is shown in the error box.
     void RunShowingErrorBox(const std::function<void()>& handler);
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<TSettingsStore> settings_;
     std::unique_ptr<TCountdown> countdown_;
     std::unique_ptr<TDurationApply> apply_;
+    TCountOptions countOptions_;
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     double designScale_ = 1;

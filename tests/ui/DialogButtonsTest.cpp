@@ -83,8 +83,48 @@ TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
              TBox{"error box", [](TQtDialogs& d) { d.ShowError("'abc' is not a valid integer value."); }, {ok}},
              TBox{"message box", [](TQtDialogs& d) { d.ShowMessage("没有声音"); }, {ok}},
              TBox{"about box", [](TQtDialogs& d) { d.ShowInformation("关于本程序", "Kelvo"); }, {ok}},
+             TBox{"more settings",
+                  [](TQtDialogs& d) { d.MoreSettings({}); },
+                  {{"到时后继续计时（超时）(O)", "到时后继续计时（超时）(O)"}, ok, cancel}},
          })
         EXPECT_EQ(ButtonsOf([&] { box.open(dialogs); }), box.buttons) << box.name;
+}
+
+// "更多设置" without a mouse: Tab goes from control to control, Enter takes
+// what was chosen, ESC nothing.
+TEST_F(DialogButtons, MoreSettingsAreChosenFromTheKeyboard)
+{
+    // Types the keys once the box is up and one of its controls has the focus.
+    QTimer typist;
+    std::function<void(QWidget*)> keys;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible() || box->focusWidget() == nullptr)
+            return;
+        typist.stop();
+        keys(box);
+    });
+    const auto typing = [&](std::function<void(QWidget*)> next) {
+        keys = std::move(next);
+        typist.start(10);
+    };
+    std::optional<TCountOptions> chosen;
+    typing([](QWidget* box) {
+        QTest::keyClick(box->focusWidget(), Qt::Key_Space); // the overtime box, first
+        QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Down); // the digits' list
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+    });
+    chosen = dialogs.MoreSettings({});
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->overtime);
+    EXPECT_EQ(chosen->digits, TDigitsFormat::MinutesSeconds);
+
+    typing([](QWidget* box) {
+        QTest::keyClick(box->focusWidget(), Qt::Key_Space);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialogs.MoreSettings({}));
 }
 
 } // namespace

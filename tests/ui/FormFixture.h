@@ -48,6 +48,20 @@ public:
         return answer.value_or(initial);
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
+
+    // "更多设置": each answer in turn; nullopt cancels.
+    std::deque<std::optional<TCountOptions>> nextMoreSettings;
+    std::vector<TCountOptions> moreSettingsShown;
+    std::optional<TCountOptions> MoreSettings(const TCountOptions& current) override
+    {
+        moreSettingsShown.push_back(current);
+        std::optional<TCountOptions> answer;
+        if (!nextMoreSettings.empty()) {
+            answer = nextMoreSettings.front();
+            nextMoreSettings.pop_front();
+        }
+        return answer;
+    }
 };
 
 // Records the cues the window asks for.
