@@ -11,10 +11,10 @@ cmake --build build -j2 --target e2e_tests kelvo-timer kelvo_guardian
 
 shots=build/tests/e2e/screenshots
 rm -f "$shots"/*.png
-build/bin/e2e_tests --gtest_filter='OnTheDesktop.*:RemoteFromTheDesktop.APhoneIsTurnedAwayOrLetIn*'
+build/bin/e2e_tests --gtest_filter='OnTheDesktop.*:WithMoreSettings.*:RemoteFromTheDesktop.APhoneIsTurnedAwayOrLetIn*'
 
 mkdir -p docs/gallery
-for state in start-up options custom-duration title-box about error-box full-screen last-seconds end paused \
+for state in start-up options custom-duration title-box about error-box full-screen last-seconds end paused minutes overtime \
   remote-pair-prompt remote-paired-count remote-dialog-paired; do
   cp "$shots/$state.png" "docs/gallery/$state.png"
 done

@@ -100,6 +100,10 @@ void TForm1::SetBigText(const std::string& text)
 {
     lbl1->setText(QString::fromStdString(text));
     lbl5->setText(lbl1->text());
+    // Past the end the digits are red from "+1" on; the end's "〇" keeps its
+    // designed yellow.
+    const bool overtime = text.rfind(CountdownTexts::OvertimeSign, 0) == 0;
+    WindowLook::SetTextColor(lbl1, overtime ? WindowLook::OvertimeRed : WindowLook::Yellow);
     if (DigitsMayBeLonger())
         ScrollBar1Change(pnl2->DigitPoints());
     ShownStateChanged();
@@ -129,8 +133,6 @@ void TForm1::ShowState(const TCountState& state)
             services_.wakeLock->Hold();
     }
     lbl8->setVisible(state.phase == TCountPhase::Paused);
-    WindowLook::SetTextColor(lbl1,
-                             state.phase == TCountPhase::Overtime ? WindowLook::OvertimeRed : WindowLook::Yellow);
     pnl1Resize();
     ShownStateChanged();
 }

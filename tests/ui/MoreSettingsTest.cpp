@@ -35,6 +35,7 @@ TEST_F(MoreSettings, TheChoicesAreKeptInTheirOwnSectionAndCountPastTheEndInMinut
     Key(Qt::Key_F1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Text("lbl1") == "0:01"; }, 1500));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Text("lbl1") == "〇"; }, 1500));
+    EXPECT_EQ(DigitsColour(Label("lbl1")), WindowLook::Yellow) << "the end as designed";
     ASSERT_TRUE(QTest::qWaitFor([this] { return Text("lbl1") == "+0:01"; }, 1500));
     EXPECT_EQ(Text("lbl5"), "+0:01");
     EXPECT_EQ(Text("lbl2"), "+00:00:01");
