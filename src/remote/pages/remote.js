@@ -22,6 +22,8 @@ function KelvoLive() {
       shown[1].textContent = state.digits;
       shown[2].textContent = state.clock;
       shown[3].textContent = state.mark || "";
+      // Past the end, as the window: red from "+1" on.
+      document.body.classList.toggle("overtime", state.digits.startsWith("+"));
       document.body.classList.remove("offline");
     };
     live.onerror = () => {
