@@ -7,7 +7,11 @@
 #   3. CPU, memory and first frame of the real program against a bare Qt
 #      baseline under Xvfb at 1920x1080 and 1024x768,
 #   4. the window moved between a laptop's screen and a projector: the time
-#      until it covers the other screen, and its CPU in the 3 s after.
+#      until it covers the other screen, and its CPU in the 3 s after,
+#   5. from each second of a count to the frame on screen that shows it, on
+#      Xvfb and on the dummy Xorg; then the Windows build under Wine, once
+#      scripts/windows.sh has built it, with its start-up beside a bare Qt
+#      window's (WINDOWS_PACKAGE and WINDOWS_BASELINE name another build).
 # What each prints is also kept in build-bench/bench-results/; the last
 # line is the summary.
 #   scripts/bench.sh [tick seconds] [count seconds] [rounds]    (120 60 2)
@@ -26,9 +30,12 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON -DKELVO_FIRST_FRAME_STAMP=ON "${launcher[@]}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_WERROR=ON -DKELVO_FIRST_FRAME_STAMP=ON \
+  -DKELVO_TICK_STAMP=ON "${launcher[@]}"
 cmake --build "$build" -j2 --target kelvo-timer kelvo-baseline kelvo_tick_bench kelvo_audio_bench kelvo_resource_bench \
-  kelvo_placement_bench
+  kelvo_placement_bench kelvo_pixels_bench kelvo_wine_pixels_bench
+windows_package=${WINDOWS_PACKAGE:-$(ls -d "$PWD"/build-windows/package/kelvo-timer-*-windows-x64 2>/dev/null | head -n 1)}
+windows_baseline=${WINDOWS_BASELINE:-$PWD/build-windows/bin/kelvo-baseline.exe}
 
 results=$PWD/$build/bench-results
 mkdir -p "$results"
@@ -66,10 +73,20 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   echo "placement: skipped (the dummy Xorg needs root)" | tee "$results/placement.txt"
 fi
+# The dummy Xorg part needs root; the bench says so and goes on without it.
+run pixels ./kelvo_pixels_bench "$count_seconds"
+if [ -n "$windows_package" ] && [ -f "$windows_package/kelvo-timer.exe" ] && [ -f "$windows_baseline" ]; then
+  run wine-pixels ./kelvo_wine_pixels_bench "$windows_package" "$windows_baseline" "$count_seconds"
+else
+  echo "wine-pixels: skipped (no Windows build: scripts/windows.sh)" | tee "$results/wine-pixels.txt"
+fi
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$results/machine.txt"
 
 tick=$(grep '^tick: ' "$results/tick.txt" | cut -d' ' -f2-4 || true)
 resources=$(grep '^resources: ' "$results/resources.txt" | cut -d' ' -f2- || true)
 placement=$(grep '^placement: ' "$results/placement.txt" | cut -d' ' -f2- || true)
-echo "bench: tick $tick $resources placement $placement" | tee "$results/summary.txt"
+pixels=$(grep '^pixels: ' "$results/pixels.txt" | cut -d' ' -f2- || true)
+wine_pixels=$(grep '^wine-pixels: ' "$results/wine-pixels.txt" | cut -d' ' -f2- || true)
+echo "bench: tick $tick $resources placement $placement pixels $pixels wine-pixels $wine_pixels" |
+  tee "$results/summary.txt"
 exit "$failed"

@@ -17,6 +17,10 @@ run_packages=(
   # Qt's own platform plugin for a Wayland session (else it runs through XWayland)
   qt6-wayland
   libsdl2-dev libsndfile1-dev libx11-dev libxrandr-dev libxss-dev libqrencode-dev
+  # keeping the screen on under Wayland: the idle-inhibit protocol's XML, the
+  # scanner that makes its client code, the client library, and Qt's private
+  # headers that hand over a window's wl_surface
+  libwayland-dev wayland-protocols libwayland-bin qt6-base-private-dev
   # the remote pages' HMAC script, built into the program
   libjs-cryptojs
   fonts-noto-cjk
@@ -45,8 +49,11 @@ test_packages=(
   pulseaudio pulseaudio-utils
   # building and checking the Debian package
   dpkg-dev desktop-file-utils
-  # benchmarks: a session bus of their own
-  dbus-daemon
+  # benchmarks: a session bus of their own; the frames the window's new
+  # digits reach the X server in (the Damage extension)
+  dbus-daemon libxdamage-dev
+  # and keys pressed at a known instant (the XTest extension)
+  libxtst-dev
   # the program as a native Wayland client: sway with its screenshot and key
   # tools, Weston (run on its X11 backend in Xvfb), GNOME Shell (headless;
   # about 360 MB with what it pulls in)

@@ -27,8 +27,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DKELVO_WINDOWS_SYSROOT="$sysroot" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=OFF -DKELVO_WITH_REMOTE=ON -DKELVO_WERROR=ON
-cmake --build "$build" -j2 --target kelvo-timer kelvo_guardian
+  -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=ON -DKELVO_WITH_REMOTE=ON -DKELVO_WERROR=ON
+# The programs, and the bare Qt window the Wine pixels bench sets beside them.
+cmake --build "$build" -j2 --target kelvo-timer kelvo_guardian kelvo-baseline
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=kelvo-timer-$version-windows-x64
@@ -78,7 +79,7 @@ if $run_tests; then
   cmake -S . -B build -DKELVO_WINDOWS_PACKAGE="$stage" -DKELVO_WINDOWS_SETUP="$build/$name-setup.exe"
   cmake --build build -j2 --target windows_program_tests
   rm -f build/tests/e2e/screenshots/windows-*.png
-  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector|InstalledPerUser)[.]" --output-on-failure
+  ctest --test-dir build -R "^(OnAChineseWindows|OnAProjector|OnALaptopWithAProjector|InstalledPerUser)[./]" --output-on-failure
   # What a teacher sees of it, for docs/gallery/windows/.
   mkdir -p docs/gallery/windows
   for shot in build/tests/e2e/screenshots/windows-*.png; do

@@ -27,6 +27,11 @@ void TTickTimer::stop()
     alarm_->Disarm();
 }
 
+TClock::Instant TTickTimer::LastDue() const
+{
+    return next_ - Period;
+}
+
 void TTickTimer::Ring()
 {
     if (!active_)

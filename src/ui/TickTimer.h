@@ -26,6 +26,9 @@ public:
     void start();
     void stop();
     bool isActive() const { return active_; }
+    // The whole second the latest timeout stands for, on the timer's clock:
+    // a late tick fires after it, never before.
+    TClock::Instant LastDue() const;
 
 signals:
     void timeout();

@@ -130,7 +130,7 @@ void TForm1::ShowState(const TCountState& state)
         if (state.phase == TCountPhase::Idle)
             services_.wakeLock->Release();
         else
-            services_.wakeLock->Hold();
+            services_.wakeLock->Hold(windowHandle());
     }
     lbl8->setVisible(state.phase == TCountPhase::Paused);
     pnl1Resize();

@@ -19,6 +19,7 @@
 #include "display/ScreenModeSwitcher.h"
 #include "ui/DesignScale.h"
 #include "ui/OptionsPanel.h"
+#include "ui/ScreenName.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -77,7 +78,7 @@ void TForm1::FollowScreen(QScreen* screen)
     if (countScreen_)
         disconnect(countScreen_, nullptr, this, nullptr);
     countScreen_ = screen;
-    services_.screenModes.SetScreen(screen->name().toStdString());
+    services_.screenModes.SetScreen(ScreenName(screen).toStdString());
     const auto changed = [this] {
         if (placement_ != TWindowPlacement::Free)
             PlaceOn(countScreen_, TPlaceCause::ScreenChanged);

@@ -8,6 +8,7 @@
 
 #include "settings/SettingsStore.h"
 #include "texts/AppTexts.h"
+#include "ui/ScreenName.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 QScreen* ScreenNamed(const QString& name)
 {
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen->name() == name)
+        if (ScreenName(screen) == name)
             return screen;
     return nullptr;
 }
@@ -80,7 +81,7 @@ void TForm1::RememberScreen(bool reportErrors)
 {
     if (!settings_ || !countScreen_)
         return;
-    const std::string name = countScreen_->name().toStdString();
+    const std::string name = ScreenName(countScreen_).toStdString();
     if (settings_->ReadString(ScreenKeys::Section, ScreenKeys::Name, "") == name)
         return;
     const auto write = [this, &name] { settings_->WriteString(ScreenKeys::Section, ScreenKeys::Name, name); };

@@ -2,8 +2,12 @@
 
 std::unique_ptr<TScreenWakeLock> CreateScreenWakeLock()
 {
-    if (auto desktop = CreateDBusScreenWakeLock())
+    if (auto desktop = CreateFreedesktopScreenWakeLock())
         return desktop;
+    if (auto gnome = CreateGnomeScreenWakeLock())
+        return gnome;
+    if (auto wayland = CreateWaylandScreenWakeLock())
+        return wayland;
     if (auto x11 = CreateX11ScreenWakeLock())
         return x11;
     return CreateNullScreenWakeLock();

@@ -4,7 +4,7 @@ namespace {
 
 class TNullScreenWakeLock : public TScreenWakeLock {
 public:
-    void Hold() override {}
+    void Hold(QWindow* /*shown*/) override {}
     void Release() override {}
 };
 

@@ -8,7 +8,7 @@ namespace {
 class TWin32ScreenWakeLock : public TScreenWakeLock {
 public:
     ~TWin32ScreenWakeLock() override { Release(); }
-    void Hold() override { SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED); }
+    void Hold(QWindow* /*shown*/) override { SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED); }
     void Release() override { SetThreadExecutionState(ES_CONTINUOUS); }
 };
 

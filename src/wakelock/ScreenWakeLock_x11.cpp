@@ -11,7 +11,7 @@ class TX11ScreenWakeLock : public TScreenWakeLock {
 public:
     ~TX11ScreenWakeLock() override { Release(); }
 
-    void Hold() override
+    void Hold(QWindow* /*shown*/) override
     {
         if (display_)
             return;

@@ -1,6 +1,7 @@
 // The real program keeps the screen on while it counts: through the
-// desktop's screen-saver service where there is one, else through the X
-// server's screen saver. Idle, stopped, ended or gone, it holds nothing.
+// desktop's service where there is one (org.freedesktop.ScreenSaver, else
+// GNOME's session manager), else through the X server's screen saver. Idle, stopped, ended or gone, it holds
+// nothing.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -21,12 +22,41 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The stand-in org.freedesktop.ScreenSaver at an object path of the bus.
+// A desktop's service that keeps the screen on, as the program finds it.
+struct TDesktopService {
+    const char* name;
+    // What the stand-in serves: "freedesktop" or "gnome".
+    const char* kind;
+    const char* objectPath;
+    // What the inhibit call is given, as the stand-in logs it.
+    const char* inhibitArguments;
+    const char* releaseMethod;
+
+    std::string Inhibit(int cookie) const
+    {
+        return std::string("Inhibit ") + inhibitArguments + " " + std::to_string(cookie) + "\n";
+    }
+    std::string Release(int cookie) const
+    {
+        return std::string(releaseMethod) + " " + std::to_string(cookie) + "\n";
+    }
+};
+
+const TDesktopService Freedesktop = {"Freedesktop", "freedesktop", "/org/freedesktop/ScreenSaver",
+                                     "kelvo-timer 倒计时进行中", "UnInhibit"};
+// Some desktops put org.freedesktop.ScreenSaver's object there.
+const TDesktopService FreedesktopShortPath = {"ShortPath", "freedesktop", "/ScreenSaver",
+                                              "kelvo-timer 倒计时进行中", "UnInhibit"};
+// GNOME's session manager: no X window, and the flag that keeps the session from going idle.
+const TDesktopService Gnome = {"GnomeSessionManager", "gnome", "/org/gnome/SessionManager",
+                               "kelvo-timer 0 倒计时进行中 8", "Uninhibit"};
+
+// The stand-in service on the bus.
 class TStandInSaver {
 public:
-    TStandInSaver(const std::string& busAddress, const std::string& objectPath)
+    TStandInSaver(const std::string& busAddress, const TDesktopService& service)
     {
-        pid_ = Spawn({KELVO_STANDIN, busAddress, objectPath, Log()});
+        pid_ = Spawn({KELVO_STANDIN, service.kind, busAddress, service.objectPath, Log()});
         if (!PollUntil([&] { return FileBytes(Log()) == Ready; }, 10s))
             throw std::runtime_error("the stand-in service did not start: " + FileBytes(Log()));
     }
@@ -42,24 +72,15 @@ private:
     pid_t pid_ = 0;
 };
 
-std::string Inhibit(int cookie)
-{
-    return "Inhibit kelvo-timer 倒计时进行中 " + std::to_string(cookie) + "\n";
-}
-
-std::string UnInhibit(int cookie)
-{
-    return "UnInhibit " + std::to_string(cookie) + "\n";
-}
-
-class ScreenStaysOnDesktop : public ::testing::TestWithParam<const char*> {};
+class ScreenStaysOnDesktop : public ::testing::TestWithParam<TDesktopService> {};
 
 TEST_P(ScreenStaysOnDesktop, InhibitsFromStartToTheEndStopOrExit)
 {
     KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
+    const TDesktopService& service = GetParam();
     TXvfb server(1024, 768);
     TPrivateBus bus;
-    TStandInSaver saver(bus.Address(), GetParam());
+    TStandInSaver saver(bus.Address(), service);
     TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=3\r\n"), false, {},
                         {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()});
     ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
@@ -70,33 +91,50 @@ TEST_P(ScreenStaysOnDesktop, InhibitsFromStartToTheEndStopOrExit)
     };
     // Held for a whole count, let go at its end.
     timer.Keys("F1");
-    std::string expected = Inhibit(4711);
+    std::string expected = service.Inhibit(4711);
     EXPECT_TRUE(callsAre(expected)) << saver.Calls();
-    expected += UnInhibit(4711);
+    expected += service.Release(4711);
     EXPECT_TRUE(callsAre(expected)) << saver.Calls();
     // A start during the count holds nothing more; stop lets go.
     timer.Keys("F1 F1");
-    expected += Inhibit(4712);
+    expected += service.Inhibit(4712);
     EXPECT_TRUE(callsAre(expected)) << saver.Calls();
     timer.Keys("F2");
-    expected += UnInhibit(4712);
+    expected += service.Release(4712);
     EXPECT_TRUE(callsAre(expected)) << saver.Calls();
     // A terminating signal ends the program through its clean-up.
     timer.Keys("F1");
-    expected += Inhibit(4713);
+    expected += service.Inhibit(4713);
     EXPECT_TRUE(callsAre(expected)) << saver.Calls();
     timer.Signal(SIGTERM);
     ASSERT_TRUE(timer.WaitForExit(10s).has_value());
-    expected += UnInhibit(4713);
+    expected += service.Release(4713);
     EXPECT_EQ(saver.Calls(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEitherPath, ScreenStaysOnDesktop,
-                         ::testing::Values("/org/freedesktop/ScreenSaver", "/ScreenSaver"),
-                         [](const ::testing::TestParamInfo<const char*>& testCase) {
-                             return testCase.index == 0 ? std::string("FreedesktopPath")
-                                                        : std::string("ShortPath");
+INSTANTIATE_TEST_SUITE_P(EachService, ScreenStaysOnDesktop,
+                         ::testing::Values(Freedesktop, FreedesktopShortPath, Gnome),
+                         [](const ::testing::TestParamInfo<TDesktopService>& service) {
+                             return std::string(service.param.name);
                          });
+
+// A GNOME session offers both services: the count is held through one, the
+// freedesktop one, and the other is left alone.
+TEST(ScreenStaysOnBothServices, OnlyTheFreedesktopOneIsAsked)
+{
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite());
+    TXvfb server(1024, 768);
+    TPrivateBus bus;
+    TStandInSaver gnome(bus.Address(), Gnome);
+    TStandInSaver freedesktop(bus.Address(), Freedesktop);
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=600\r\n"), false, {},
+                        {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()});
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    timer.Keys("F1 F2");
+    const std::string expected = Freedesktop.Inhibit(4711) + Freedesktop.Release(4711);
+    EXPECT_TRUE(PollUntil([&] { return freedesktop.Calls() == expected; }, 10s)) << freedesktop.Calls();
+    EXPECT_EQ(gnome.Calls(), "");
+}
 
 // Another client of the X server that watches its screen saver, which it
 // sets to start after one idle second.

@@ -88,7 +88,7 @@ public:
 class TRecordingWakeLock : public TScreenWakeLock {
 public:
     bool held = false;
-    void Hold() override { held = true; }
+    void Hold(QWindow* /*shown*/) override { held = true; }
     void Release() override { held = false; }
 };
 

@@ -49,14 +49,15 @@ TEST(TickTimer, FiresOnTheWholeSecondsFromItsStart)
         TClock::Instant advance; // before the alarm rings
         int fired;
         TClock::Instant next; // armed, from the start
+        TClock::Instant due;  // of the latest tick, from the start
         bool restart = false;
     } steps[] = {
-        {"on time", 1s, 1, 2s},
-        {"a coarse alarm ringing early", 900ms, 1, 2s},
-        {"late, with no second missed", 400ms, 2, 3s},
-        {"a start while running keeps the phase", 0ms, 2, 3s, true},
-        {"after a stall past two seconds: once", 2700ms, 3, 6s},
-        {"then on the old phase", 1s, 4, 7s},
+        {"on time", 1s, 1, 2s, 1s},
+        {"a coarse alarm ringing early", 900ms, 1, 2s, 1s},
+        {"late, with no second missed", 400ms, 2, 3s, 2s},
+        {"a start while running keeps the phase", 0ms, 2, 3s, 2s, true},
+        {"after a stall past two seconds: once", 2700ms, 3, 6s, 5s},
+        {"then on the old phase", 1s, 4, 7s, 6s},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -68,6 +69,7 @@ TEST(TickTimer, FiresOnTheWholeSecondsFromItsStart)
         EXPECT_EQ(fired, step.fired);
         ASSERT_TRUE(alarm->armed);
         EXPECT_EQ(*alarm->armed - start, step.next);
+        EXPECT_EQ(timer.LastDue() - start, step.due);
     }
     timer.stop();
     EXPECT_FALSE(alarm->armed);

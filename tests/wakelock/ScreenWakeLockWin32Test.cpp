@@ -21,21 +21,21 @@ constexpr EXECUTION_STATE Free = ES_CONTINUOUS;
 TEST(ScreenWakeLockWin32, HoldsTheDisplayOnUntilReleased)
 {
     const auto lock = CreateScreenWakeLock();
-    lock->Hold();
+    lock->Hold(nullptr);
     EXPECT_EQ(LastingState(), KeptOn);
-    lock->Hold();
+    lock->Hold(nullptr);
     EXPECT_EQ(LastingState(), KeptOn) << "holding twice";
     lock->Release();
     EXPECT_EQ(LastingState(), Free);
     lock->Release();
     EXPECT_EQ(LastingState(), Free) << "releasing twice";
-    lock->Hold();
+    lock->Hold(nullptr);
     EXPECT_EQ(LastingState(), KeptOn) << "held again";
 }
 
 TEST(ScreenWakeLockWin32, ALockGoneReleasesWhatItHeld)
 {
-    CreateScreenWakeLock()->Hold();
+    CreateScreenWakeLock()->Hold(nullptr);
     EXPECT_EQ(LastingState(), Free);
 }
 

@@ -12,7 +12,10 @@
 struct TWin32Window {
     unsigned long style = 0;
     QRect outer;
+    // The work area of the monitor the window is on, and its device name
+    // ("\\.\DISPLAY2"), as QScreen::name() names it on Windows.
     QRect workArea;
+    std::string monitor;
 };
 
 // The window-style bits the tests look at (WinUser.h).

@@ -82,6 +82,11 @@ void TWineTimer::RightClick()
     xdotool_.Run("mousemove --window " + window_ + " 400 300 click 3");
 }
 
+void TWineTimer::MoveTo(int x, int y)
+{
+    xdotool_.Run("windowmove " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
 std::vector<std::string> TWineTimer::Windows() const
 {
     // Wine names every window's class after the executable.
@@ -116,6 +121,21 @@ void TWineTimer::Kill()
     kill(pid_, SIGKILL);
     ::WaitForExit(pid_, 5s);
     pid_ = 0;
+}
+
+pid_t TWineTimer::ProgramPid() const
+{
+    // Wine gives each Windows process its command line, the program first.
+    const std::string program = TWinePrefix::WindowsPath((folder_ / "program" / "kelvo-timer.exe").string());
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string commandLine = FileBytes(entry.path() / "cmdline");
+        if (commandLine.compare(0, commandLine.find('\0'), program) == 0)
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
 }
 
 TRecording TWineTimer::Sound()

@@ -41,6 +41,9 @@ public:
     void Click(int x, int y);
     // A right click in the main window: its context menu.
     void RightClick();
+    // The main window moved by the window manager, as a drag ends
+    // (xdotool windowmove, a ConfigureRequest).
+    void MoveTo(int x, int y);
     const std::string& Window() const { return window_; }
     // Every visible window of the program.
     std::vector<std::string> Windows() const;
@@ -51,6 +54,9 @@ public:
     std::string Output() const;
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
     void Kill();
+    // The Wine process that runs the program itself (the one started is
+    // Wine's start.exe, which waits for it); 0 while there is none.
+    pid_t ProgramPid() const;
     const std::filesystem::path& Folder() const { return folder_.Path(); }
     // What it played since its output last opened, once that closed.
     TRecording Sound();
