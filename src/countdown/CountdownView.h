@@ -21,9 +21,8 @@ public:
     // stopped. The sound keeps its output awake meanwhile.
     virtual void KeepSoundReady(bool ready) = 0;
     virtual void ShowOptions() = 0;
-    // Told when the count's phase or warning stage changes; a view that
-    // draws only the designed count has nothing to do with it.
-    virtual void ShowState(const TCountState& /*state*/) {}
+    // Told when the count's phase or warning stage changes.
+    virtual void ShowState(const TCountState& state) = 0;
     // The "last N seconds" number of the options panel.
     virtual std::int32_t Threshold() = 0;
     // True when a sound marks every second, not only the last N.
