@@ -2,6 +2,7 @@
 
 #include "countdown/Errors.h"
 #include "countdown/IntegerText.h"
+#include "countdown/StagesText.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -32,6 +33,7 @@ TCountOptions ReadCountOptions(const TSettingsStore& settings)
     options.overtime = ReadChoice(settings, CountOptionKeys::Overtime, 1) == 1;
     options.digits = static_cast<TDigitsFormat>(
         ReadChoice(settings, CountOptionKeys::Digits, static_cast<int>(TDigitsFormat::HoursMinutesSeconds)));
+    options.stages = ParseStages(settings.ReadText(CountOptionKeys::Section, CountOptionKeys::Stages, ""));
     return options;
 }
 
@@ -40,4 +42,7 @@ void WriteCountOptions(TSettingsStore& settings, const TCountOptions& before, co
     WriteChoice(settings, CountOptionKeys::Overtime, before.overtime, after.overtime);
     WriteChoice(settings, CountOptionKeys::Digits, static_cast<int>(before.digits),
                 static_cast<int>(after.digits));
+    const std::string stages = StagesText(after.stages);
+    if (StagesText(before.stages) != stages)
+        settings.WriteText(CountOptionKeys::Section, CountOptionKeys::Stages, stages);
 }
