@@ -7,12 +7,17 @@ struct TRemoteState {
     std::string title;
     std::string digits;
     std::string clock;
-    // Beside the digits when the count is held ("已暂停"); empty otherwise.
+    // Beside the digits when the count is held ("已暂停"); empty otherwise,
+    // and the warning stage's text, if any.
     std::string mark = {};
+    // The warning stage's colour of the digits ("#rrggbb"); empty for the
+    // designed yellow.
+    std::string colour = {};
 
     bool operator==(const TRemoteState& other) const
     {
-        return title == other.title && digits == other.digits && clock == other.clock && mark == other.mark;
+        return title == other.title && digits == other.digits && clock == other.clock && mark == other.mark &&
+               colour == other.colour;
     }
 };
 

@@ -93,7 +93,7 @@ const TCommandRow* FindCommand(const QString& name)
 }
 
 // One event of a viewer's stream: the state as one line of JSON; the mark
-// only while there is one.
+// and the colour only while there is one.
 QByteArray StateEvent(const TRemoteState& state)
 {
     QJsonObject object{{QStringLiteral("title"), QString::fromStdString(state.title)},
@@ -101,6 +101,8 @@ QByteArray StateEvent(const TRemoteState& state)
                        {QStringLiteral("clock"), QString::fromStdString(state.clock)}};
     if (!state.mark.empty())
         object.insert(QStringLiteral("mark"), QString::fromStdString(state.mark));
+    if (!state.colour.empty())
+        object.insert(QStringLiteral("colour"), QString::fromStdString(state.colour));
     return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
 }
 

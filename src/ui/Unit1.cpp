@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <exception>
 
@@ -100,13 +101,22 @@ void TForm1::SetBigText(const std::string& text)
 {
     lbl1->setText(QString::fromStdString(text));
     lbl5->setText(lbl1->text());
-    // Past the end the digits are red from "+1" on; the end's "〇" keeps its
-    // designed yellow.
-    const bool overtime = text.rfind(CountdownTexts::OvertimeSign, 0) == 0;
-    WindowLook::SetTextColor(lbl1, overtime ? WindowLook::OvertimeRed : WindowLook::Yellow);
+    ColourDigits();
     if (DigitsMayBeLonger())
         ScrollBar1Change(pnl2->DigitPoints());
     ShownStateChanged();
+}
+
+void TForm1::ColourDigits()
+{
+    // Past the end the digits are red from "+1" on; the end's "〇" keeps its
+    // designed yellow, as the stage's colour is gone with the count.
+    QColor colour = WindowLook::Yellow;
+    if (lbl1->text().startsWith(QString::fromUtf8(CountdownTexts::OvertimeSign)))
+        colour = WindowLook::OvertimeRed;
+    else if (stage_)
+        colour = QColor::fromRgb(static_cast<QRgb>(stage_->colour));
+    WindowLook::SetTextColor(lbl1, colour);
 }
 
 void TForm1::SetClockText(const std::string& text)
@@ -132,7 +142,16 @@ void TForm1::ShowState(const TCountState& state)
         else
             services_.wakeLock->Hold(windowHandle());
     }
-    lbl8->setVisible(state.phase == TCountPhase::Paused);
+    stage_ = state.stage;
+    ColourDigits();
+    // Held and in a stage, both are said in words above the digits.
+    QStringList marks;
+    if (state.phase == TCountPhase::Paused)
+        marks << QString::fromUtf8(AppTexts::PausedMark);
+    if (stage_ && !stage_->text.empty())
+        marks << QString::fromStdString(stage_->text);
+    lbl8->setText(marks.join(QLatin1Char(' ')));
+    lbl8->setVisible(!marks.isEmpty());
     pnl1Resize();
     ShownStateChanged();
 }

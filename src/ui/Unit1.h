@@ -141,6 +141,9 @@ private:
     void ScrollBar1Change(int position); // digit size
     // With a choice beyond the design, the digits shrink to fit the panel.
     bool DigitsMayBeLonger() const;
+    // The digits' colour for what they show: overtime's red, else the
+    // warning stage's, else the designed yellow.
+    void ColourDigits();
 
     // Runs a handler; an error it raises is shown in the error box.
     void RunShowingErrorBox(const std::function<void()>& handler);
@@ -183,6 +186,7 @@ private:
     std::unique_ptr<TCountdown> countdown_;
     std::unique_ptr<TDurationApply> apply_;
     TCountOptions countOptions_;
+    std::optional<TWarningStage> stage_;
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     double designScale_ = 1;

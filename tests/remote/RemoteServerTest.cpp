@@ -195,6 +195,21 @@ TEST_F(Remote, AHeldCountsMarkReachesTheViewersWhileItIsShown)
     EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "119", "10:00:02"));
 }
 
+TEST_F(Remote, AWarningStagesColourAndTextReachTheViewersWhileItLasts)
+{
+    Start();
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    const std::vector<QString>& events = viewer->events;
+    server->Publish({"期中考试", "60", "00:01:00", "最后1分钟", "#ff0000"});
+    server->Publish({"期中考试", "〇", "00:00:00"});
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 3; }));
+    const QJsonObject stage = Json(events[1].toUtf8());
+    EXPECT_EQ(stage.value(QStringLiteral("mark")).toString().toStdString(), "最后1分钟");
+    EXPECT_EQ(stage.value(QStringLiteral("colour")).toString().toStdString(), "#ff0000");
+    EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "〇", "00:00:00")) << "none after it";
+}
+
 TEST_F(Remote, AViewerOnlyListens)
 {
     Start();

@@ -1,7 +1,7 @@
 "use strict";
 
 // On every page: fills .count with the title, the digits, the clock and the
-// mark of a held count, and
+// mark of a held count or a warning stage, and
 // shows every state the timer sends on its event stream, opening it again
 // after a break.
 function KelvoLive() {
@@ -22,8 +22,11 @@ function KelvoLive() {
       shown[1].textContent = state.digits;
       shown[2].textContent = state.clock;
       shown[3].textContent = state.mark || "";
-      // Past the end, as the window: red from "+1" on.
-      document.body.classList.toggle("overtime", state.digits.startsWith("+"));
+      // Past the end, as the window: red from "+1" on; else the warning
+      // stage's colour, its text in the mark.
+      const overtime = state.digits.startsWith("+");
+      document.body.classList.toggle("overtime", overtime);
+      shown[1].style.color = overtime ? "" : state.colour || "";
       document.body.classList.remove("offline");
     };
     live.onerror = () => {
