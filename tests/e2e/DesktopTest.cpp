@@ -447,6 +447,32 @@ TEST_F(WithMoreSettings, CountsInMinutesAndOnPastTheEndInRed)
     EXPECT_TRUE(PollUntil([&] { return overtime(Shot()).pixels == 0; }, 5s));
 }
 
+// A warning stage from ten seconds left: the digits orange, "还剩10秒" in
+// white above them, so that it is not told by colour alone.
+class WithAWarningStage : public OnTheDesktop {
+protected:
+    std::string StartConfig() const override { return Config + "[more]\r\nstages=10,#ff8000,0,还剩10秒\r\n"; }
+};
+
+TEST_F(WithAWarningStage, ShowsItsColourAndItsText)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const QRect client = Client();
+    const QRect markBand(client.left(), client.top() + DigitPanelTop, client.width(), 50);
+    const QRect digitsArea(client.left(), client.top() + 100, client.width(), client.height() - 160);
+    const QRgb orange = qRgb(255, 128, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(ColourArea(shot, digitsArea, orange).pixels, 0);
+    timer->Keys("F1");
+    ASSERT_TRUE(PollUntil([&] { return ColourArea(shot = Shot(), digitsArea, orange).pixels > 20000; }, 10s));
+    EXPECT_GT(ColourArea(shot, markBand, white).pixels, 100);
+    EXPECT_LT(Digits(shot).pixels, 100) << "no yellow left in the stage";
+    Keep(shot, "stage");
+    timer->Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return ColourArea(Shot(), digitsArea, orange).pixels == 0; }, 5s));
+}
+
 // A terminating signal while a box waits ends the program without carrying
 // out the command that opened the box.
 struct TInterruptedBox {
