@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "countdown/ClockText.h"
+#include "countdown/DigitsText.h"
 #include "countdown/IntegerText.h"
 #include "settings/SettingsStore.h"
 
@@ -38,14 +39,15 @@ void TCountdown::Start()
     if (remaining_ < 0) {
         view_.ShowOptions();
         // A count that goes on below zero sounds from its next tick.
-        UpdateSoundReady(counting_ && CuesComing(view_.Threshold()));
+        UpdateSoundReady(phase_ == TCountPhase::Counting && CuesComing(view_.Threshold()));
         return;
     }
-    if (!counting_) {
-        counting_ = true;
+    // A held count starts again as an idle one: from now.
+    if (!Running()) {
         anchor_ = clock_.Now();
         secondsCounted_ = 0;
     }
+    ShowState(TCountPhase::Counting, -1);
     view_.SetTicking(true);
     UpdateSoundReady(CuesComing(view_.Threshold()));
 }
@@ -56,8 +58,82 @@ void TCountdown::Stop()
     view_.SetBigText(CountdownTexts::EndMarker);
     view_.SetClockText(CountdownTexts::IdleClock);
     remaining_ = Idle;
-    counting_ = false;
+    ShowState(TCountPhase::Idle, -1);
     UpdateSoundReady(false);
+}
+
+void TCountdown::PauseOrResume()
+{
+    if (Running()) {
+        resumeTo_ = phase_;
+        ShowState(TCountPhase::Paused, stage_);
+        view_.SetTicking(false);
+        UpdateSoundReady(false);
+    } else if (phase_ == TCountPhase::Paused) {
+        // The seconds counted so far end now: the next is due a second on.
+        anchor_ = clock_.Now() - std::chrono::seconds(secondsCounted_);
+        ShowState(resumeTo_, stage_);
+        view_.SetTicking(true);
+        UpdateSoundReady(phase_ == TCountPhase::Counting && CuesComing(view_.Threshold()));
+    }
+}
+
+void TCountdown::SetOptions(TCountOptions options)
+{
+    std::stable_sort(options.stages.begin(), options.stages.end(),
+                     [](const TWarningStage& a, const TWarningStage& b) { return a.secondsLeft > b.secondsLeft; });
+    options_ = std::move(options);
+    // The stages may be others now: the next tick enters the one it is in.
+    if (stage_ >= 0) {
+        stage_ = -1;
+        view_.ShowState(State());
+    }
+}
+
+TCountState TCountdown::State() const
+{
+    TCountState state{phase_, std::nullopt};
+    if (stage_ >= 0)
+        state.stage = options_.stages[static_cast<std::size_t>(stage_)];
+    return state;
+}
+
+void TCountdown::ShowState(TCountPhase phase, int stage)
+{
+    if (phase == phase_ && stage == stage_)
+        return;
+    phase_ = phase;
+    stage_ = stage;
+    view_.ShowState(State());
+}
+
+int TCountdown::StageAt(std::int32_t shown) const
+{
+    int stage = -1;
+    for (std::size_t i = 0; i < options_.stages.size(); ++i)
+        if (shown <= options_.stages[i].secondsLeft)
+            stage = static_cast<int>(i);
+    return stage;
+}
+
+void TCountdown::UpdateStage(std::int32_t shown)
+{
+    const int stage = StageAt(shown);
+    if (stage == stage_)
+        return;
+    ShowState(phase_, stage);
+    // Stages crossed while the window stalled are passed in silence: only
+    // the one it is in now sounds.
+    if (stage >= 0 && options_.stages[static_cast<std::size_t>(stage)].cue)
+        view_.PlayCue(*options_.stages[static_cast<std::size_t>(stage)].cue);
+}
+
+void TCountdown::TickOvertime(std::int64_t seconds)
+{
+    overtime_ += seconds;
+    const std::int32_t clock = static_cast<std::int32_t>(overtime_ % 86400);
+    view_.SetClockText(std::string(CountdownTexts::OvertimeSign) + ClockText(clock));
+    view_.SetBigText(CountdownTexts::OvertimeSign + DigitsText(overtime_, options_.digits));
 }
 
 bool TCountdown::CuesComing(std::int32_t threshold)
@@ -81,7 +157,7 @@ void TCountdown::UpdateSoundReady(bool ready)
 
 std::int64_t TCountdown::SecondsDueNow()
 {
-    if (!counting_)
+    if (!Running())
         return 0;
     const std::int64_t due = (clock_.Now() - anchor_ + EarlyTolerance) / std::chrono::seconds(1);
     const std::int64_t seconds = due - secondsCounted_;
@@ -95,15 +171,21 @@ void TCountdown::Tick()
     const std::int64_t seconds = SecondsDueNow();
     if (seconds <= 0)
         return;
+    if (phase_ == TCountPhase::Overtime) {
+        TickOvertime(seconds);
+        return;
+    }
     // The seconds missed in between are counted, not shown: a count that
     // passed its end while stalled ends now.
     std::int64_t shown = static_cast<std::int64_t>(remaining_) - (seconds - 1);
+    // Seconds already past the end; overtime goes on from them.
+    const std::int64_t pastEnd = remaining_ >= 0 && shown < 0 ? -shown : 0;
     if (remaining_ >= 0 && shown < 0)
         shown = 0;
     remaining_ = Wrap32(shown);
 
     view_.SetClockText(ClockText(remaining_));
-    view_.SetBigText(std::to_string(remaining_));
+    view_.SetBigText(DigitsText(remaining_, options_.digits));
     if (remaining_ == 0)
         view_.SetBigText(CountdownTexts::EndMarker);
 
@@ -115,12 +197,18 @@ void TCountdown::Tick()
     // the last seconds are always heard. Widened: the threshold may be INT32_MAX.
     if (static_cast<std::int64_t>(remaining_) < static_cast<std::int64_t>(threshold) + 1)
         view_.PlayCue(TCue::LastSecondsCue);
+    UpdateStage(remaining_);
     if (remaining_ == 0) {
-        view_.SetTicking(false);
-        counting_ = false;
+        if (options_.overtime) {
+            overtime_ = pastEnd;
+            ShowState(TCountPhase::Overtime, -1);
+        } else {
+            view_.SetTicking(false);
+            ShowState(TCountPhase::Idle, -1);
+        }
         view_.PlayCue(TCue::EndCue);
     }
     remaining_ = Wrap32(static_cast<std::int64_t>(remaining_) - 1);
     // Released after the end cue started: the sound closes once it played out.
-    UpdateSoundReady(counting_ && CuesComing(threshold));
+    UpdateSoundReady(phase_ == TCountPhase::Counting && CuesComing(threshold));
 }

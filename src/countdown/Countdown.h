@@ -4,6 +4,7 @@
 #include <string>
 
 #include "countdown/Clock.h"
+#include "countdown/CountState.h"
 #include "countdown/CountdownView.h"
 
 class TSettingsStore;
@@ -11,7 +12,9 @@ class TSettingsStore;
 // The state of the count and its three rules: start, stop and the tick.
 // A count is measured on the clock from its start, not by the number of
 // ticks: a tick that comes late (a stalled window, a machine that slept)
-// shows the second that is due then.
+// shows the second that is due then. Beyond those rules, and only when
+// chosen (TCountOptions): a pause, counting on past the end, warning stages
+// and the digits in minutes.
 class TCountdown {
 public:
     // settings may be null: there is no config.ini in this run.
@@ -25,6 +28,13 @@ public:
     // Meant to come at start + k seconds; counts every second due since
     // the last one, shows and sounds only the latest.
     void Tick();
+    // Holds a running count, or goes on with a held one: its next tick one
+    // second after this. Nothing while idle.
+    void PauseOrResume();
+
+    // Apply from the next tick; stages may come in any order.
+    void SetOptions(TCountOptions options);
+    TCountState State() const;
 
     std::int32_t Remaining() const { return remaining_; }
     void SetRemaining(std::int32_t seconds) { remaining_ = seconds; }
@@ -47,13 +57,26 @@ private:
     // Whether a cue sounds within SoundReadyAhead seconds, or every second.
     bool CuesComing(std::int32_t threshold);
     void UpdateSoundReady(bool ready);
+    bool Running() const { return phase_ == TCountPhase::Counting || phase_ == TCountPhase::Overtime; }
+    // The last stage whose seconds the shown number has reached; -1 before any.
+    int StageAt(std::int32_t shown) const;
+    // Enters the stage the shown number is in: its cue once, at its beginning.
+    void UpdateStage(std::int32_t shown);
+    void TickOvertime(std::int64_t seconds);
+    // Tells the view when the phase or the stage changed.
+    void ShowState(TCountPhase phase, int stage);
 
     TCountdownView& view_;
     TSettingsStore* settings_;
     const TClock& clock_;
     std::int32_t remaining_ = Idle;
     std::string durationText_;
-    bool counting_ = false;
+    TCountOptions options_;
+    TCountPhase phase_ = TCountPhase::Idle;
+    TCountPhase resumeTo_ = TCountPhase::Counting;
+    int stage_ = -1;
+    // Seconds past the end, in overtime.
+    std::int64_t overtime_ = 0;
     TClock::Instant anchor_{};
     std::int64_t secondsCounted_ = 0;
     bool soundReady_ = false;
@@ -63,4 +86,5 @@ private:
 namespace CountdownTexts {
 inline constexpr const char* EndMarker = "\xE3\x80\x87"; // 〇 (U+3007)
 inline constexpr const char* IdleClock = "00:00:00";
+inline constexpr const char* OvertimeSign = "+";
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "countdown/CountState.h"
 #include "countdown/Cue.h"
 
 // What the countdown needs from the window and its options panel.
@@ -20,6 +21,8 @@ public:
     // stopped. The sound keeps its output awake meanwhile.
     virtual void KeepSoundReady(bool ready) = 0;
     virtual void ShowOptions() = 0;
+    // Told when the count's phase or warning stage changes.
+    virtual void ShowState(const TCountState& state) = 0;
     // The "last N seconds" number of the options panel.
     virtual std::int32_t Threshold() = 0;
     // True when a sound marks every second, not only the last N.

@@ -7,10 +7,17 @@ struct TRemoteState {
     std::string title;
     std::string digits;
     std::string clock;
+    // Beside the digits when the count is held ("已暂停"); empty otherwise,
+    // and the warning stage's text, if any.
+    std::string mark = {};
+    // The warning stage's colour of the digits ("#rrggbb"); empty for the
+    // designed yellow.
+    std::string colour = {};
 
     bool operator==(const TRemoteState& other) const
     {
-        return title == other.title && digits == other.digits && clock == other.clock;
+        return title == other.title && digits == other.digits && clock == other.clock && mark == other.mark &&
+               colour == other.colour;
     }
 };
 
@@ -25,6 +32,8 @@ enum class TRemoteCommand {
     // The custom duration with the given text typed for its seconds.
     Seconds,
     Title,
+    // Holds a running count or goes on with a held one, as 暂停/继续 does.
+    Pause,
 };
 
 class TRemoteCommands {

@@ -81,7 +81,7 @@ struct TCommandRow {
 const TCommandRow Commands[] = {
     {"start", TRemoteCommand::Start, AnyText},    {"stop", TRemoteCommand::Stop, AnyText},
     {"choice", TRemoteCommand::Choice, IsPreset}, {"seconds", TRemoteCommand::Seconds, AnyText},
-    {"title", TRemoteCommand::Title, AnyText},
+    {"title", TRemoteCommand::Title, AnyText},    {"pause", TRemoteCommand::Pause, AnyText},
 };
 
 const TCommandRow* FindCommand(const QString& name)
@@ -92,12 +92,17 @@ const TCommandRow* FindCommand(const QString& name)
     return nullptr;
 }
 
-// One event of a viewer's stream: the state as one line of JSON.
+// One event of a viewer's stream: the state as one line of JSON; the mark
+// and the colour only while there is one.
 QByteArray StateEvent(const TRemoteState& state)
 {
-    const QJsonObject object{{QStringLiteral("title"), QString::fromStdString(state.title)},
-                             {QStringLiteral("digits"), QString::fromStdString(state.digits)},
-                             {QStringLiteral("clock"), QString::fromStdString(state.clock)}};
+    QJsonObject object{{QStringLiteral("title"), QString::fromStdString(state.title)},
+                       {QStringLiteral("digits"), QString::fromStdString(state.digits)},
+                       {QStringLiteral("clock"), QString::fromStdString(state.clock)}};
+    if (!state.mark.empty())
+        object.insert(QStringLiteral("mark"), QString::fromStdString(state.mark));
+    if (!state.colour.empty())
+        object.insert(QStringLiteral("colour"), QString::fromStdString(state.colour));
     return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
@@ -281,7 +286,7 @@ void TRemoteServer::Refused(QTcpSocket& socket, const char* why)
     log_.Line(socket.peerAddress().toString().toStdString() + ": " + why);
 }
 
-// {"device": …, "nonce": …, "command": "start" | "stop" | "choice" | "seconds" | "title", "text": …,
+// {"device": …, "nonce": …, "command": "start" | "stop" | "choice" | "seconds" | "title" | "pause", "text": …,
 //  "mac": …}
 TRemoteServer::TReply TRemoteServer::Command(const QByteArray& message, const QHostAddress& from)
 {

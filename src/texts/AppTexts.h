@@ -32,6 +32,25 @@ inline constexpr const char* ResolutionCaption = "%1 X %2 (刷新率%3)";
 // Also the caption of the about box.
 inline constexpr const char* AboutCaption = "关于本程序";
 inline constexpr const char* QuitCaption = "退出程序";
+// Holding the count and going on with it; the mark beside the held digits
+// says so in words, not by colour alone.
+inline constexpr const char* PauseCaption = "暂停/继续";
+inline constexpr const char* PausedMark = "已暂停";
+// The one dialog for the choices beyond the designed count.
+inline constexpr const char* MoreSettingsCaption = "更多设置…";
+inline constexpr const char* MoreSettingsTitle = "更多设置";
+inline constexpr const char* OvertimeCaption = "到时后继续计时（超时）(&O)";
+inline constexpr const char* DigitsFormatLabel = "大数字显示为(&D)：";
+// In the order of TDigitsFormat.
+inline constexpr const char* DigitsFormatCaptions[] = {"秒（2700）", "分:秒（45:00）", "时:分:秒（0:45:00）"};
+// The warning stages, one row each, as config.ini keeps them.
+inline constexpr const char* StagesLabel = "提醒阶段(&S)：";
+inline constexpr const char* StageColumns[] = {"剩余秒数", "颜色（#rrggbb）",
+                                               "提示音（0无 1滴答 2最后几秒 3结束）", "文字"};
+inline constexpr const char* AddStageCaption = "添加阶段(&A)";
+inline constexpr const char* RemoveStageCaption = "删除阶段(&R)";
+// A new row: five minutes left, orange.
+inline constexpr const char* NewStageRow[] = {"300", "#ff8000", "0", "还剩5分钟"};
 // The screen the count is shown on; %1 its number, %2 × %3 its size in pixels.
 inline constexpr const char* ScreensCaption = "显示在";
 inline constexpr const char* ScreenCaption = "屏幕 %1（%2 × %3）";

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
+
+#include "countdown/CountState.h"
 
 // The program was asked to end while a box waited for an answer: the command
 // that opened it must not go on.
@@ -25,6 +28,9 @@ public:
     // Throws EProgramEnding when the program is ending.
     virtual std::string InputBox(const std::string& caption, const std::string& prompt,
                                  const std::string& initial) = 0;
+    // The choices beyond the designed count, starting from current; nothing
+    // when cancelled. Throws EProgramEnding when the program is ending.
+    virtual std::optional<TCountOptions> MoreSettings(const TCountOptions& current) = 0;
     // Opens a web address in the default browser; failures are silent.
     virtual void OpenUrl(const std::string& url) = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/QtDialogs.h"
 
 #include "texts/AppTexts.h"
+#include "ui/MoreSettingsDialog.h"
 #include "ui/QuitOnSignals.h"
 
 #include <QDesktopServices>
@@ -55,6 +56,14 @@ std::string TQtDialogs::InputBox(const std::string& caption, const std::string& 
     if (answer != QDialog::Accepted)
         return initial;
     return dialog.textValue().toStdString();
+}
+
+std::optional<TCountOptions> TQtDialogs::MoreSettings(const TCountOptions& current)
+{
+    std::optional<TCountOptions> chosen = AskMoreSettings(owner_, current);
+    if (TerminationRequested())
+        throw EProgramEnding();
+    return chosen;
 }
 
 void TQtDialogs::OpenUrl(const std::string& url)

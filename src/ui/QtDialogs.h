@@ -14,6 +14,7 @@ public:
     void ShowInformation(const std::string& caption, const std::string& text) override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& initial) override;
+    std::optional<TCountOptions> MoreSettings(const TCountOptions& current) override;
     void OpenUrl(const std::string& url) override;
 
 private:

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <exception>
 
+#include "countdown/CountOptionsStore.h"
 #include "countdown/Countdown.h"
 #include "display/ScreenModeSwitcher.h"
 #include "settings/SettingsStore.h"
@@ -60,6 +62,9 @@ void TForm1::FormCreate()
     if (settings_)
         lbl7->setText(QString::fromStdString(settings_->ReadText(SettingsKeys::Section, SettingsKeys::Title, "")));
     countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
+    if (settings_)
+        RunShowingErrorBox([this] { countOptions_ = ReadCountOptions(*settings_); });
+    countdown_->SetOptions(countOptions_);
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
 
@@ -96,7 +101,22 @@ void TForm1::SetBigText(const std::string& text)
 {
     lbl1->setText(QString::fromStdString(text));
     lbl5->setText(lbl1->text());
+    ColourDigits();
+    if (DigitsMayBeLonger())
+        ScrollBar1Change(pnl2->DigitPoints());
     ShownStateChanged();
+}
+
+void TForm1::ColourDigits()
+{
+    // Past the end the digits are red from "+1" on; the end's "〇" keeps its
+    // designed yellow, as the stage's colour is gone with the count.
+    QColor colour = WindowLook::Yellow;
+    if (lbl1->text().startsWith(QString::fromUtf8(CountdownTexts::OvertimeSign)))
+        colour = WindowLook::OvertimeRed;
+    else if (stage_)
+        colour = QColor::fromRgb(static_cast<QRgb>(stage_->colour));
+    WindowLook::SetTextColor(lbl1, colour);
 }
 
 void TForm1::SetClockText(const std::string& text)
@@ -107,16 +127,33 @@ void TForm1::SetClockText(const std::string& text)
 
 void TForm1::SetTicking(bool on)
 {
-    // The screen stays on exactly while the count runs.
-    if (on) {
+    if (on)
         tmr1->start(); // a running tick timer keeps its phase
-        if (services_.wakeLock)
-            services_.wakeLock->Hold(windowHandle());
-    } else {
+    else
         tmr1->stop();
-        if (services_.wakeLock)
+}
+
+void TForm1::ShowState(const TCountState& state)
+{
+    // The screen stays on exactly while there is a count, held ones too.
+    if (services_.wakeLock) {
+        if (state.phase == TCountPhase::Idle)
             services_.wakeLock->Release();
+        else
+            services_.wakeLock->Hold(windowHandle());
     }
+    stage_ = state.stage;
+    ColourDigits();
+    // Held and in a stage, both are said in words above the digits.
+    QStringList marks;
+    if (state.phase == TCountPhase::Paused)
+        marks << QString::fromUtf8(AppTexts::PausedMark);
+    if (stage_ && !stage_->text.empty())
+        marks << QString::fromStdString(stage_->text);
+    lbl8->setText(marks.join(QLatin1Char(' ')));
+    lbl8->setVisible(!marks.isEmpty());
+    pnl1Resize();
+    ShownStateChanged();
 }
 
 void TForm1::PlayCue(TCue cue)
@@ -188,6 +225,26 @@ void TForm1::N4Click()
     countdown_->Stop();
 }
 
+void TForm1::N20Click()
+{
+    countdown_->PauseOrResume();
+}
+
+void TForm1::N21Click()
+{
+    RunShowingErrorBox([this] {
+        const std::optional<TCountOptions> chosen = services_.dialogs.MoreSettings(countOptions_);
+        if (!chosen)
+            return;
+        // Kept first: a choice that cannot be kept is not taken.
+        if (settings_)
+            WriteCountOptions(*settings_, countOptions_, *chosen);
+        countOptions_ = *chosen;
+        countdown_->SetOptions(countOptions_);
+        ScrollBar1Change(pnl2->DigitPoints());
+    });
+}
+
 void TForm1::N5Click()
 {
     CentreOptionsPanel();
@@ -231,6 +288,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     const QWidget* focused = focusWidget();
     if (event->key() == Qt::Key_Escape && (focused == nullptr || focused == this)) {
         close();
+        return;
+    }
+    // What a presenter's clicker sends: its two arrows and its blank key.
+    // They come here only when no control took them.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown || event->key() == Qt::Key_B) {
+        N20Click();
         return;
     }
     QWidget::keyPressEvent(event);

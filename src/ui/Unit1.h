@@ -58,6 +58,7 @@ public:
     void PlayCue(TCue cue) override;
     void KeepSoundReady(bool ready) override;
     void ShowOptions() override;
+    void ShowState(const TCountState& state) override;
     std::int32_t Threshold() override;
     bool AlwaysSound() override;
 
@@ -123,6 +124,8 @@ private:
     void N5Click();                                        // shows the options panel
     void N6Click();                                        // about box
     void N8Click();                                        // quits
+    void N20Click();                                       // holds the count or goes on with it
+    void N21Click();                                       // the choices beyond the designed count
     void N15Click();                                       // the remote view's addresses
     void N16Click();                                       // revokes every phone's control
     void N17Click();                                       // opens pairing for a while
@@ -136,6 +139,11 @@ private:
     void img1Click();                    // sponsor page
     void pnl1Resize();                   // stacks digits, rim and hatching
     void ScrollBar1Change(int position); // digit size
+    // With a choice beyond the design, the digits shrink to fit the panel.
+    bool DigitsMayBeLonger() const;
+    // The digits' colour for what they show: overtime's red, else the
+    // warning stage's, else the designed yellow.
+    void ColourDigits();
 
     // Runs a handler; an error it raises is shown in the error box.
     void RunShowingErrorBox(const std::function<void()>& handler);
@@ -177,6 +185,8 @@ private:
     std::unique_ptr<TSettingsStore> settings_;
     std::unique_ptr<TCountdown> countdown_;
     std::unique_ptr<TDurationApply> apply_;
+    TCountOptions countOptions_;
+    std::optional<TWarningStage> stage_;
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     double designScale_ = 1;
@@ -207,6 +217,7 @@ private:
     QLabel* lbl3 = nullptr;
     QLabel* lbl5 = nullptr;
     QLabel* lbl7 = nullptr;
+    QLabel* lbl8 = nullptr; // the mark of a held count, over the digits
     QLabel* img1 = nullptr;
     QWidget* pnl1 = nullptr;
     TOptionsPanel* pnl2 = nullptr;

@@ -118,6 +118,8 @@ void TForm1::CreateControls()
                                    DesignFontPoints(DesignFamilies::Hei, digitPoints, true), WindowLook::Yellow);
     shp1 = new THatchShape(pnl1);
     shp1->setObjectName(QStringLiteral("shp1"));
+    lbl8 = MakeLabel(pnl1, "lbl8", AppTexts::PausedMark, TitleFont(1), Qt::white);
+    lbl8->hide();
     OnEvent(pnl1, QEvent::Resize, [this] { pnl1Resize(); });
 
     CreateOptionsPanel();
@@ -168,6 +170,7 @@ void TForm1::SetDesignScale(double scale)
     setFont(WindowTextFont(scale));
     lbl3->setFont(font());
     lbl7->setFont(TitleFont(scale));
+    lbl8->setFont(TitleFont(scale));
     lbl2->setFont(ClockFont(scale));
     ScrollBar1Change(pnl2->DigitPoints());
     shp1->SetScale(scale);

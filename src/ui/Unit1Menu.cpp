@@ -58,6 +58,10 @@ void TForm1::CreateMenu()
         // What the designed timer did not have, in a group of its own, so
         // that the designed items keep their places and 退出程序 stays last.
         {K::Separator, "N18"},
+        // Its keys are the window's own (keyPressEvent): a clicker's B must
+        // still reach the options panel's field.
+        {K::Command, "N20", AppTexts::PauseCaption, 0, &TForm1::N20Click},
+        {K::Command, "N21", AppTexts::MoreSettingsCaption, 0, &TForm1::N21Click},
         {K::Submenu, "N19", AppTexts::ScreensCaption},
         {K::Screens},
         {K::EndSubmenu},

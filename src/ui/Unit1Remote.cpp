@@ -2,6 +2,7 @@
 // and the options panel run, on this thread, and an error comes back as
 // the text its box would show, never as a box on the projector.
 #include <QAction>
+#include <QColor>
 #include <QLabel>
 #include <QMenu>
 
@@ -28,13 +29,18 @@ std::string TForm1::Run(TRemoteCommand command, const std::string& text)
         case TRemoteCommand::Title:
             WriteTitle(QString::fromStdString(text));
             break;
+        case TRemoteCommand::Pause:
+            N20Click();
+            break;
         }
     });
 }
 
 TRemoteState TForm1::ShownState() const
 {
-    return {lbl7->text().toStdString(), lbl1->text().toStdString(), lbl2->text().toStdString()};
+    return {lbl7->text().toStdString(), lbl1->text().toStdString(), lbl2->text().toStdString(),
+            lbl8->isHidden() ? std::string() : lbl8->text().toStdString(),
+            stage_ ? QColor::fromRgb(static_cast<QRgb>(stage_->colour)).name().toStdString() : std::string()};
 }
 
 void TForm1::WatchShownState(std::function<void()> watcher)

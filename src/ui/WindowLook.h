@@ -7,6 +7,8 @@
 // Colours and sizes the window's design shares between its parts.
 namespace WindowLook {
 inline const QColor Yellow(255, 255, 0);
+// The digits past the end, in overtime.
+inline const QColor OvertimeRed(255, 0, 0);
 // The grey rim of the digits is this much larger than the digits.
 inline constexpr int OutlineExtraPoints = 5;
 

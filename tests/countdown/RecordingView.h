@@ -15,6 +15,8 @@ public:
     bool ticking = false;
     bool soundReady = false;
     int soundReadyChanges = 0;
+    // Every state the count told, apart from the events.
+    std::vector<TCountState> states;
 
     void SetBigText(const std::string& text) override { events.push_back("big " + text); }
     void SetClockText(const std::string& text) override { events.push_back("clock " + text); }
@@ -30,6 +32,7 @@ public:
         ++soundReadyChanges;
     }
     void ShowOptions() override { events.push_back("show options"); }
+    void ShowState(const TCountState& state) override { states.push_back(state); }
     std::int32_t Threshold() override { return threshold; }
     bool AlwaysSound() override { return alwaysSound; }
 

@@ -44,7 +44,7 @@ protected:
     {
         KELVO_SKIP_IF_MISSING(TDesktop::MissingPrerequisite());
         desktop = std::make_unique<TDesktop>(ScreenWidth, ScreenHeight);
-        timer = std::make_unique<TTimerProcess>(desktop->Name(), Config, false, std::vector<std::string>{},
+        timer = std::make_unique<TTimerProcess>(desktop->Name(), StartConfig(), false, std::vector<std::string>{},
                                                 JoinTheDesktop());
         ASSERT_TRUE(timer->WaitForWindow()) << timer->Output();
         // Taken in by the window manager: framed and covering the screen.
@@ -55,6 +55,7 @@ protected:
     // Whatever else runs on the desktop, started before the timer; returns
     // the NAME=value entries the timer needs to take part.
     virtual std::vector<std::string> JoinTheDesktop() { return {}; }
+    virtual std::string StartConfig() const { return Config; }
 
     QImage Shot() const { return Screenshot(desktop->Name()); }
     QRect Client() const { return ClientArea(desktop->Name(), timer->Window()); }
@@ -374,6 +375,102 @@ TEST_F(OnTheDesktop, CountsThroughTheLastSecondsToTheEnd)
         },
         20s));
     Keep(shot, "end");
+}
+
+// A clicker's B holds the count: the digits stay and "已暂停" says so in
+// white above them, not by colour alone; B again goes on.
+TEST_F(OnTheDesktop, APausedCountHoldsItsDigitsAndSaysSoInWords)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const TColourArea designed = Digits(shot);
+    timer->Keys("F1");
+    // Two digits: the count has begun.
+    ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).bounds.width() < designed.bounds.width() * 2 / 3; }, 10s));
+    const QRect client = Client();
+    const QRect markBand(client.left(), client.top() + DigitPanelTop, client.width(), 50);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(ColourArea(Shot(), markBand, white).pixels, 0);
+    timer->Keys("b");
+    ASSERT_TRUE(PollUntil([&] { return ColourArea(shot = Shot(), markBand, white).pixels > 100; }, 10s));
+    const TColourArea held = Digits(shot);
+    // Longer than a second: no tick changes the held digits.
+    EXPECT_FALSE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 2s));
+    Keep(shot, "paused");
+    timer->Keys("b");
+    EXPECT_TRUE(PollUntil([&] { return ColourArea(Shot(), markBand, white).pixels == 0; }, 5s));
+    EXPECT_TRUE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 5s));
+}
+
+// With "更多设置" chosen: the digits in minutes, then past the end in red.
+class WithMoreSettings : public OnTheDesktop {
+protected:
+    std::string StartConfig() const override { return Config + "[more]\r\novertime=1\r\ndigits=1\r\n"; }
+};
+
+TEST_F(WithMoreSettings, CountsInMinutesAndOnPastTheEndInRed)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const TColourArea designed = Digits(shot);
+    const QRgb red = qRgb(255, 0, 0);
+    const auto overtime = [&](const QImage& picture) {
+        const QRect client = Client();
+        return ColourArea(picture, QRect(client.left(), client.top() + 100, client.width(), client.height() - 160),
+                          red);
+    };
+    timer->Keys("F1");
+    // "0:12": four characters, a colon the narrowest: less wide than "0379".
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const TColourArea digits = Digits(shot = Shot());
+            return digits.pixels > designed.pixels / 2 && digits.bounds.width() < designed.bounds.width() &&
+                   digits.bounds.width() > designed.bounds.width() / 2;
+        },
+        10s));
+    EXPECT_EQ(overtime(shot).pixels, 0);
+    Keep(shot, "minutes");
+    // Twelve seconds on: "〇" in the designed yellow, then "+0:01" in red,
+    // no yellow left.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const TColourArea digits = Digits(shot = Shot());
+            return digits.pixels > 0 && digits.pixels < designed.pixels / 2 && digits.bounds.width() > 300 &&
+                   digits.bounds.width() < 500;
+        },
+        20s));
+    EXPECT_EQ(overtime(shot).pixels, 0);
+    ASSERT_TRUE(PollUntil([&] { return overtime(shot = Shot()).pixels > 20000; }, 5s));
+    EXPECT_LT(Digits(shot).pixels, 100);
+    Keep(shot, "overtime");
+    timer->Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return overtime(Shot()).pixels == 0; }, 5s));
+}
+
+// A warning stage from ten seconds left: the digits orange, "还剩10秒" in
+// white above them, so that it is not told by colour alone.
+class WithAWarningStage : public OnTheDesktop {
+protected:
+    std::string StartConfig() const override { return Config + "[more]\r\nstages=10,#ff8000,0,还剩10秒\r\n"; }
+};
+
+TEST_F(WithAWarningStage, ShowsItsColourAndItsText)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const QRect client = Client();
+    const QRect markBand(client.left(), client.top() + DigitPanelTop, client.width(), 50);
+    const QRect digitsArea(client.left(), client.top() + 100, client.width(), client.height() - 160);
+    const QRgb orange = qRgb(255, 128, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(ColourArea(shot, digitsArea, orange).pixels, 0);
+    timer->Keys("F1");
+    ASSERT_TRUE(PollUntil([&] { return ColourArea(shot = Shot(), digitsArea, orange).pixels > 20000; }, 10s));
+    EXPECT_GT(ColourArea(shot, markBand, white).pixels, 100);
+    EXPECT_LT(Digits(shot).pixels, 100) << "no yellow left in the stage";
+    Keep(shot, "stage");
+    timer->Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return ColourArea(Shot(), digitsArea, orange).pixels == 0; }, 5s));
 }
 
 // A terminating signal while a box waits ends the program without carrying

@@ -403,6 +403,49 @@ TEST(RemoteProgram, ABrowserFollowsTheWindowAndItsStartButtonStartsTheCount)
         },
         5s))
         << shown("digits").toStdString();
+
+    // 暂停/继续 from the page: the viewer says in words that the count is
+    // held, and stops saying it when it goes on.
+    const QString pause = QStringLiteral("document.getElementById('pause').click()");
+    chromium.Evaluate(script, pause);
+    EXPECT_TRUE(PollUntil([&] { return shown("mark") == QStringLiteral("已暂停"); }, 5s)) << timer->Output();
+    const QString held = shown("digits");
+    chromium.Evaluate(script, pause);
+    EXPECT_TRUE(PollUntil([&] { return shown("mark").isEmpty() && shown("digits") != held; }, 5s))
+        << shown("digits").toStdString();
+}
+
+// Past the end with overtime chosen: the viewer counts up in red, as the
+// window does.
+TEST(RemoteProgram, AViewerShowsOvertimeInRed)
+{
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite());
+    NeedApplication();
+    TXvfb server(1024, 768);
+    const quint16 port = FreePort();
+    const TTempFolder configHome;
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=0\r\n[more]\r\novertime=1\r\n"), false,
+                        {"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    THeadlessChromium chromium(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    const auto digits = [&](const char* expression) {
+        return chromium
+            .Evaluate(0, QStringLiteral("(() => { const d = document.getElementById('digits');"
+                                        " return d ? %1 : ''; })()")
+                             .arg(QLatin1String(expression)))
+            .toString();
+    };
+    ASSERT_TRUE(PollUntil([&] { return digits("d.textContent") == QStringLiteral("0379"); }, 10s))
+        << timer.Output();
+    const QString yellow = digits("getComputedStyle(d).color");
+    EXPECT_EQ(yellow, QStringLiteral("rgb(255, 255, 0)"));
+    timer.Keys("F1");
+    EXPECT_TRUE(PollUntil([&] { return digits("d.textContent") == QStringLiteral("〇"); }, 5s));
+    EXPECT_EQ(digits("getComputedStyle(d).color"), yellow) << "the end as designed";
+    ASSERT_TRUE(PollUntil([&] { return digits("d.textContent").startsWith(QLatin1Char('+')); }, 5s));
+    EXPECT_EQ(digits("getComputedStyle(d).color"), QStringLiteral("rgb(255, 0, 0)"));
+    timer.Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return digits("getComputedStyle(d).color") == yellow; }, 5s));
 }
 
 // The program's resident memory, from /proc.

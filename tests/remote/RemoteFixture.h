@@ -34,6 +34,8 @@ public:
             return Record("seconds " + text);
         case TRemoteCommand::Title:
             return Record("title " + text);
+        case TRemoteCommand::Pause:
+            return Record("pause");
         }
         return Record("unknown " + text);
     }

@@ -88,6 +88,7 @@ TEST_F(Remote, CommandsWithTheKeyReachTheWindow)
         {"seconds", "90", "seconds 90"},
         {"seconds", "abc", "seconds abc"},
         {"title", "期中考试 <b>", "title 期中考试 <b>"},
+        {"pause", "", "pause"},
     };
     for (const auto& c : cases) {
         commands.calls.clear();
@@ -178,6 +179,35 @@ TEST_F(Remote, ANewViewerGetsTheStateAtOnceAndEveryChange)
     EXPECT_EQ(second[1].toUtf8(), StateJson("期中考试", "120", "10:00:01"));
     EXPECT_EQ(second[2].toUtf8(), StateJson("期中考试", "119", "10:00:02"));
     EXPECT_FALSE(WaitFor([&] { return first.size() > 3; }, 200));
+}
+
+TEST_F(Remote, AHeldCountsMarkReachesTheViewersWhileItIsShown)
+{
+    Start();
+    server->Publish({"期中考试", "119", "10:00:02"});
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    const std::vector<QString>& events = viewer->events;
+    server->Publish({"期中考试", "119", "10:00:02", "已暂停"});
+    server->Publish({"期中考试", "119", "10:00:02"});
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 3; }));
+    EXPECT_EQ(Json(events[1].toUtf8()).value(QStringLiteral("mark")).toString().toStdString(), "已暂停");
+    EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "119", "10:00:02"));
+}
+
+TEST_F(Remote, AWarningStagesColourAndTextReachTheViewersWhileItLasts)
+{
+    Start();
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    const std::vector<QString>& events = viewer->events;
+    server->Publish({"期中考试", "60", "00:01:00", "最后1分钟", "#ff0000"});
+    server->Publish({"期中考试", "〇", "00:00:00"});
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 3; }));
+    const QJsonObject stage = Json(events[1].toUtf8());
+    EXPECT_EQ(stage.value(QStringLiteral("mark")).toString().toStdString(), "最后1分钟");
+    EXPECT_EQ(stage.value(QStringLiteral("colour")).toString().toStdString(), "#ff0000");
+    EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "〇", "00:00:00")) << "none after it";
 }
 
 TEST_F(Remote, AViewerOnlyListens)

@@ -47,6 +47,8 @@ protected:
                 return;
             reader.stop();
             for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible())
+                    continue;
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
                 buttons.push_back({button->text().remove(QLatin1Char('&')).toStdString(),
                                    accessible ? accessible->text(QAccessible::Name).toStdString() : ""});
@@ -83,8 +85,88 @@ TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
              TBox{"error box", [](TQtDialogs& d) { d.ShowError("'abc' is not a valid integer value."); }, {ok}},
              TBox{"message box", [](TQtDialogs& d) { d.ShowMessage("没有声音"); }, {ok}},
              TBox{"about box", [](TQtDialogs& d) { d.ShowInformation("关于本程序", "Kelvo"); }, {ok}},
+             TBox{"more settings",
+                  [](TQtDialogs& d) { d.MoreSettings({}); },
+                  {{"到时后继续计时（超时）(O)", "到时后继续计时（超时）(O)"},
+                   {"添加阶段(A)", "添加阶段(A)"},
+                   {"删除阶段(R)", "删除阶段(R)"},
+                   ok,
+                   cancel}},
          })
         EXPECT_EQ(ButtonsOf([&] { box.open(dialogs); }), box.buttons) << box.name;
+}
+
+// "更多设置" without a mouse: Tab goes from control to control, Enter takes
+// what was chosen, ESC nothing.
+TEST_F(DialogButtons, MoreSettingsAreChosenFromTheKeyboard)
+{
+    // Types the keys once the box is up and one of its controls has the focus.
+    QTimer typist;
+    std::function<void(QWidget*)> keys;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible() || box->focusWidget() == nullptr)
+            return;
+        typist.stop();
+        keys(box);
+    });
+    const auto typing = [&](std::function<void(QWidget*)> next) {
+        keys = std::move(next);
+        typist.start(10);
+    };
+    std::optional<TCountOptions> chosen;
+    typing([](QWidget* box) {
+        QTest::keyClick(box->focusWidget(), Qt::Key_Space); // the overtime box, first
+        QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Down); // the digits' list
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+    });
+    chosen = dialogs.MoreSettings({});
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->overtime);
+    EXPECT_EQ(chosen->digits, TDigitsFormat::MinutesSeconds);
+
+    typing([](QWidget* box) {
+        QTest::keyClick(box->focusWidget(), Qt::Key_Space);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialogs.MoreSettings({}));
+}
+
+// A warning stage is added and edited without a mouse: its row starts as
+// five minutes left, orange; F2 edits the focused cell in place.
+TEST_F(DialogButtons, WarningStagesAreEditedFromTheKeyboard)
+{
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible() || box->focusWidget() == nullptr)
+            return;
+        typist.stop();
+        for (int i = 0; i < 3; ++i) // past the overtime box, the digits' list and the stages
+            QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(box->focusWidget(), Qt::Key_Space); // 添加阶段: the new row has the focus
+        QTest::keyClick(box->focusWidget(), Qt::Key_F2);
+        QTest::keyClick(box->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box->focusWidget(), QStringLiteral("60"));
+        QTest::keyClick(box->focusWidget(), Qt::Key_Return); // the cell takes it
+        // The closed editor goes later, so Enter is given to the box itself.
+        QTest::keyClick(box, Qt::Key_Return); // the dialog takes it all
+    });
+    typist.start(10);
+    TCountOptions current;
+    current.stages = {{300, 0x00ff00, TCue::EndCue, "还剩5分钟, 请检查"}};
+    const std::optional<TCountOptions> chosen = dialogs.MoreSettings(current);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(chosen->stages.size(), 2u);
+    EXPECT_EQ(chosen->stages[0].secondsLeft, 300) << "a kept stage comes back as it was";
+    EXPECT_EQ(chosen->stages[0].colour, 0x00ff00U);
+    EXPECT_EQ(chosen->stages[0].cue, TCue::EndCue);
+    EXPECT_EQ(chosen->stages[0].text, "还剩5分钟, 请检查");
+    EXPECT_EQ(chosen->stages[1].secondsLeft, 60);
+    EXPECT_EQ(chosen->stages[1].colour, 0xff8000U);
+    EXPECT_EQ(chosen->stages[1].cue, std::nullopt);
+    EXPECT_EQ(chosen->stages[1].text, "还剩5分钟");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OptionsPanel.h"
 #include "ui/Unit1.h"
+#include "wakelock/ScreenWakeLock.h"
 
 // Answers every box at once and remembers what was shown.
 class TScriptedDialogs : public TDialogs {
@@ -47,6 +48,20 @@ public:
         return answer.value_or(initial);
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
+
+    // "更多设置": each answer in turn; nullopt cancels.
+    std::deque<std::optional<TCountOptions>> nextMoreSettings;
+    std::vector<TCountOptions> moreSettingsShown;
+    std::optional<TCountOptions> MoreSettings(const TCountOptions& current) override
+    {
+        moreSettingsShown.push_back(current);
+        std::optional<TCountOptions> answer;
+        if (!nextMoreSettings.empty()) {
+            answer = nextMoreSettings.front();
+            nextMoreSettings.pop_front();
+        }
+        return answer;
+    }
 };
 
 // Records the cues the window asks for.
@@ -67,6 +82,14 @@ public:
     void Play(TCue cue) override { played.push_back(cue); }
     void KeepReady(bool ready) override { readiness.push_back(ready); }
     void Close() override { ++closed; }
+};
+
+// Whether the screen is kept awake now.
+class TRecordingWakeLock : public TScreenWakeLock {
+public:
+    bool held = false;
+    void Hold(QWindow* /*shown*/) override { held = true; }
+    void Release() override { held = false; }
 };
 
 // A main window over scripted services and an optional config.ini of its own.
@@ -99,6 +122,7 @@ protected:
 
     TScriptedDialogs dialogs;
     TRecordingCues cues;
+    TRecordingWakeLock wakeLock;
     std::unique_ptr<TFakeDisplay> display;
     TNullRestoreGuard noGuard;
     std::unique_ptr<TScreenModeSwitcher> switcher;

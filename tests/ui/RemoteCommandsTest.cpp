@@ -107,6 +107,14 @@ TEST_F(RemoteWindow, CommandsRunTheWindowsHandlers)
     // Custom seconds: the text stands in for the box, which never opens.
     EXPECT_EQ(remote.Run(TRemoteCommand::Seconds, "45"), "");
     EXPECT_EQ(ConfigFile(), "[main]\r\ntitle=期末考试\r\ntime=45\r\n");
+
+    // 暂停/继续, the viewers told in words.
+    EXPECT_EQ(remote.Run(TRemoteCommand::Pause, ""), "");
+    EXPECT_FALSE(Ticking(*form));
+    EXPECT_EQ(form->ShownState().mark, "已暂停");
+    EXPECT_EQ(remote.Run(TRemoteCommand::Pause, ""), "");
+    EXPECT_TRUE(Ticking(*form));
+    EXPECT_EQ(form->ShownState().mark, "");
     EXPECT_TRUE(dialogs.inputs.empty());
     EXPECT_TRUE(dialogs.errors.empty());
 }

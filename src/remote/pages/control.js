@@ -54,6 +54,7 @@ function send(command, text, triesLeft = Tries) {
 
 document.getElementById("start").onclick = () => send("start", "");
 document.getElementById("stop").onclick = () => send("stop", "");
+document.getElementById("pause").onclick = () => send("pause", "");
 for (const choice of /*choices*/[]) {
   const button = document.createElement("button");
   button.textContent = choice;

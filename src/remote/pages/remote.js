@@ -1,11 +1,12 @@
 "use strict";
 
-// On every page: fills .count with the title, the digits and the clock, and
+// On every page: fills .count with the title, the digits, the clock and the
+// mark of a held count or a warning stage, and
 // shows every state the timer sends on its event stream, opening it again
 // after a break.
 function KelvoLive() {
   const count = document.querySelector(".count");
-  const shown = ["title", "digits", "clock"].map((id) => {
+  const shown = ["title", "digits", "clock", "mark"].map((id) => {
     const line = document.createElement("div");
     line.id = id;
     count.appendChild(line);
@@ -20,6 +21,12 @@ function KelvoLive() {
       shown[0].textContent = state.title;
       shown[1].textContent = state.digits;
       shown[2].textContent = state.clock;
+      shown[3].textContent = state.mark || "";
+      // Past the end, as the window: red from "+1" on; else the warning
+      // stage's colour, its text in the mark.
+      const overtime = state.digits.startsWith("+");
+      document.body.classList.toggle("overtime", overtime);
+      shown[1].style.color = overtime ? "" : state.colour || "";
       document.body.classList.remove("offline");
     };
     live.onerror = () => {

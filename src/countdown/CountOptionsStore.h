@@ -1,0 +1,23 @@
+#pragma once
+
+#include "countdown/CountState.h"
+
+class TSettingsStore;
+
+// The choices beyond the designed count, kept in config.ini's own section:
+// overtime=1 counts on past the end, digits=1 writes "M:SS", digits=2
+// "H:MM:SS", stages= the warning stages as StagesText writes them, their
+// texts in UTF-8 (or as a Chinese Windows wrote them); a missing key is the
+// designed count.
+namespace CountOptionKeys {
+inline constexpr const char* Section = "more";
+inline constexpr const char* Overtime = "overtime";
+inline constexpr const char* Digits = "digits";
+inline constexpr const char* Stages = "stages";
+}
+
+// Throws EConvertError naming a value that is none of the above.
+TCountOptions ReadCountOptions(const TSettingsStore& settings);
+// Writes only what changed from before, so a file that never had a choice
+// stays as it was; throws ESettingsWriteError.
+void WriteCountOptions(TSettingsStore& settings, const TCountOptions& before, const TCountOptions& after);
