@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "texts/AppTexts.h"
-#include "ui/DesignFonts.h"
-#include "ui/OptionsPanel.h"
-#include "ui/WindowLook.h"
+#include "ui/window/DesignFonts.h"
+#include "ui/window/OptionsPanel.h"
+#include "ui/window/WindowLook.h"
 
 namespace {
 constexpr int DefaultSeconds = 60;

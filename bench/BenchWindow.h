@@ -6,8 +6,8 @@
 #include "display/Display.h"
 #include "display/ScreenModeSwitcher.h"
 #include "sound/SoundCues.h"
-#include "ui/QtDialogs.h"
-#include "ui/Unit1.h"
+#include "ui/dialogs/QtDialogs.h"
+#include "ui/window/Unit1.h"
 
 // The real window with the program's own services (Qt's dialogs, the SDL
 // cues, no screen mode changes), shown maximized.

@@ -32,9 +32,9 @@
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "countdown/Countdown.h"
-#include "ui/RemoteLink.h"
-#include "ui/TickTimer.h"
-#include "ui/Unit1.h"
+#include "tick/TickTimer.h"
+#include "ui/remote/RemoteLink.h"
+#include "ui/window/Unit1.h"
 
 namespace {
 

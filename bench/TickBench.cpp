@@ -23,8 +23,8 @@
 #include "TickRecorder.h"
 #include "TickReport.h"
 #include "countdown/Countdown.h"
-#include "ui/TickTimer.h"
-#include "ui/Unit1.h"
+#include "tick/TickTimer.h"
+#include "ui/window/Unit1.h"
 
 namespace {
 

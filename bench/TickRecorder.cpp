@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/TickTimer.h"
+#include "tick/TickTimer.h"
 
 TTickRecorder::TTickRecorder(TTickTimer& timer, const QLabel& digits, const QString& lastText,
                              std::function<void()> atEnd)

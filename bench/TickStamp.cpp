@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "countdown/Clock.h"
-#include "ui/TickTimer.h"
+#include "tick/TickTimer.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "display/ScreenModeSwitcher.h"
 #include "settings/SettingsStore.h"
 #include "sound/SoundCues.h"
-#include "ui/ChineseQtTexts.h"
-#include "ui/QtDialogs.h"
-#include "ui/QuitOnSignals.h"
-#include "ui/RemoteLink.h"
-#include "ui/Unit1.h"
-#include "ui/WaylandRepaint.h"
+#include "ui/dialogs/ChineseQtTexts.h"
+#include "ui/dialogs/QtDialogs.h"
+#include "ui/platform/QuitOnSignals.h"
+#include "ui/platform/WaylandRepaint.h"
+#include "ui/remote/RemoteLink.h"
+#include "ui/window/Unit1.h"
 #include "wakelock/ScreenWakeLock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "FakeDisplay.h"
 #include "FakeRestoreGuard.h"
 #include "display/ScreenModeSwitcher.h"
-#include "ui/ResolutionItems.h"
+#include "ui/window/ResolutionItems.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "XorgScreenTest.h"
 #include "display/DisplayLoader.h"
 #include "display/ScreenModeSwitcher.h"
-#include "ui/ResolutionItems.h"
+#include "ui/window/ResolutionItems.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ChineseQtTexts.h"
-#include "ui/QtDialogs.h"
+#include "ui/dialogs/ChineseQtTexts.h"
+#include "ui/dialogs/QtDialogs.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "display/ScreenModeSwitcher.h"
 #include "sound/CuePlayer.h"
 #include "texts/AppTexts.h"
-#include "ui/Dialogs.h"
-#include "ui/OptionsPanel.h"
-#include "ui/Unit1.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/window/OptionsPanel.h"
+#include "ui/window/Unit1.h"
 #include "wakelock/ScreenWakeLock.h"
 
 // Answers every box at once and remembers what was shown.

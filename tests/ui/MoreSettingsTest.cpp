@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "FormFixture.h"
-#include "ui/WindowLook.h"
+#include "ui/window/WindowLook.h"
 
 namespace {
 

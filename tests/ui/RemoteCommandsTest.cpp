@@ -18,9 +18,9 @@
 
 #include "FormFixture.h"
 #include "LiveViewer.h"
-#include "ui/PairPrompt.h"
-#include "ui/RemoteLink.h"
-#include "ui/TickTimer.h"
+#include "tick/TickTimer.h"
+#include "ui/remote/PairPrompt.h"
+#include "ui/remote/RemoteLink.h"
 
 namespace {
 

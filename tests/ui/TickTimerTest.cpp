@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ManualClock.h"
-#include "ui/DeadlineAlarm.h"
-#include "ui/TickTimer.h"
+#include "tick/DeadlineAlarm.h"
+#include "tick/TickTimer.h"
 
 namespace {
 

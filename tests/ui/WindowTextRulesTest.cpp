@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/ErrorText.h"
-#include "ui/WholeNumberField.h"
+#include "ui/dialogs/ErrorText.h"
+#include "ui/window/WholeNumberField.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-#include "ui/FixedFrame.h"
-
-Qt::WindowFlags FixedFrameFlags()
-{
-    return {};
-}

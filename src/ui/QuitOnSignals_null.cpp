@@ -1,9 +1,0 @@
-#include "ui/QuitOnSignals.h"
-
-// Windows ends a program through its window messages; nothing to catch.
-void QuitOnTerminationSignals(QCoreApplication&) {}
-
-bool TerminationRequested()
-{
-    return false;
-}

@@ -1,8 +1,0 @@
-#include <QScreen>
-
-#include "ui/ScreenName.h"
-
-QString ScreenName(const QScreen* screen)
-{
-    return screen->name();
-}

@@ -1,9 +1,0 @@
-#include "ui/WholeNumberField.h"
-
-#include "countdown/IntegerText.h"
-
-void TWholeNumberField::Update(const std::string& text)
-{
-    if (const auto value = TryParseInteger(text))
-        value_ = *value;
-}

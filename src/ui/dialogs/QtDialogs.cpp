@@ -1,0 +1,72 @@
+#include "ui/dialogs/QtDialogs.h"
+
+#include "texts/AppTexts.h"
+#include "ui/dialogs/MoreSettingsDialog.h"
+#include "ui/platform/QuitOnSignals.h"
+
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+constexpr int MaxInputLength = 255;
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, const std::string& text)
+{
+    QMessageBox box(icon, caption, Q(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+}
+
+void TQtDialogs::ShowError(const std::string& text)
+{
+    ShowBox(owner_, QMessageBox::Critical, Q(AppTexts::ApplicationTitle), text);
+}
+
+void TQtDialogs::ShowMessage(const std::string& text)
+{
+    ShowBox(owner_, QMessageBox::NoIcon, Q(AppTexts::ApplicationTitle), text);
+}
+
+void TQtDialogs::ShowInformation(const std::string& caption, const std::string& text)
+{
+    ShowBox(owner_, QMessageBox::Information, Q(caption), text);
+}
+
+std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
+{
+    QInputDialog dialog(owner_);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(Q(caption));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(initial));
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMaxLength(MaxInputLength);
+    const int answer = dialog.exec();
+    if (TerminationRequested())
+        throw EProgramEnding();
+    if (answer != QDialog::Accepted)
+        return initial;
+    return dialog.textValue().toStdString();
+}
+
+std::optional<TCountOptions> TQtDialogs::MoreSettings(const TCountOptions& current)
+{
+    std::optional<TCountOptions> chosen = AskMoreSettings(owner_, current);
+    if (TerminationRequested())
+        throw EProgramEnding();
+    return chosen;
+}
+
+void TQtDialogs::OpenUrl(const std::string& url)
+{
+    QDesktopServices::openUrl(QUrl(Q(url)));
+}

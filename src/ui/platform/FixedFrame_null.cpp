@@ -1,0 +1,6 @@
+#include "ui/platform/FixedFrame.h"
+
+Qt::WindowFlags FixedFrameFlags()
+{
+    return {};
+}

@@ -1,0 +1,49 @@
+// The big digits: their rim, the hatching over them, and their size.
+#include <QFontMetricsF>
+#include <QLabel>
+
+#include "ui/window/HatchShape.h"
+#include "ui/window/OptionsPanel.h"
+#include "ui/window/Unit1.h"
+#include "ui/window/WindowLook.h"
+
+namespace {
+
+void SetPointSize(QLabel* label, double points)
+{
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    label->setFont(font);
+}
+
+}
+
+void TForm1::pnl1Resize()
+{
+    // The rim, the digits and the hatching lie on top of each other.
+    for (QWidget* layer : {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1), static_cast<QWidget*>(shp1)})
+        layer->setGeometry(pnl1->rect());
+    lbl8->setGeometry(0, 0, pnl1->width(), lbl8->sizeHint().height());
+    if (pnl2 && DigitsMayBeLonger())
+        ScrollBar1Change(pnl2->DigitPoints());
+}
+
+bool TForm1::DigitsMayBeLonger() const
+{
+    return countOptions_.overtime || countOptions_.digits != TDigitsFormat::Seconds;
+}
+
+void TForm1::ScrollBar1Change(int position)
+{
+    // The slider counts designed points; the digits are drawn at the window's scale.
+    double scale = designScale_;
+    SetPointSize(lbl5, (position + WindowLook::OutlineExtraPoints) * scale);
+    // "+1:00:00" at the slider's size may be wider than the panel: drawn
+    // smaller rather than cut off. The designed digits keep their size.
+    const double width = QFontMetricsF(lbl5->font()).horizontalAdvance(lbl5->text());
+    if (DigitsMayBeLonger() && width > pnl1->width()) {
+        scale *= pnl1->width() / width;
+        SetPointSize(lbl5, (position + WindowLook::OutlineExtraPoints) * scale);
+    }
+    SetPointSize(lbl1, position * scale);
+}
