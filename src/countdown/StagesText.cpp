@@ -1,5 +1,6 @@
 #include "countdown/StagesText.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "countdown/Errors.h"
@@ -48,13 +49,30 @@ bool ParseColour(const std::string& text, std::uint32_t& colour)
     return true;
 }
 
+// The time left as seconds ("300") or as minutes and seconds ("5:00"), so
+// that stages set for a count shown in minutes read as the digits do.
+std::optional<std::int32_t> ParseTimeLeft(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return TryParseInteger(text);
+    const std::string secondsText = text.substr(colon + 1);
+    const bool twoDigits = secondsText.size() == 2 && secondsText[0] >= '0' && secondsText[0] <= '5' &&
+                           secondsText[1] >= '0' && secondsText[1] <= '9';
+    const std::optional<std::int32_t> minutes = TryParseInteger(text.substr(0, colon));
+    constexpr std::int32_t MostMinutes = INT32_MAX / 60 - 1;
+    if (!twoDigits || !minutes || *minutes < 0 || *minutes > MostMinutes)
+        return std::nullopt;
+    return *minutes * 60 + (secondsText[0] - '0') * 10 + (secondsText[1] - '0');
+}
+
 TWarningStage ParseStage(const std::string& text, const std::string& line)
 {
     const std::vector<std::string> fields = Split(text, FieldSeparator, 4);
     if (fields.size() != 4)
         throw EConvertError(line);
     TWarningStage stage;
-    const std::optional<std::int32_t> seconds = TryParseInteger(fields[0]);
+    const std::optional<std::int32_t> seconds = ParseTimeLeft(fields[0]);
     const std::optional<std::int32_t> cue = TryParseInteger(fields[2]);
     if (!seconds || *seconds < 0 || !ParseColour(fields[1], stage.colour) || !cue || *cue < 0 || *cue > HighestCue)
         throw EConvertError(line);

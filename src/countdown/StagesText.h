@@ -6,7 +6,8 @@
 #include "countdown/CountState.h"
 
 // The warning stages as one line, as config.ini keeps them: each stage
-// "seconds,#rrggbb,cue,text" with cue 0 for none, 1 the tick's, 2 the last
+// "seconds,#rrggbb,cue,text" (the seconds may be read as "M:SS", they are
+// written as seconds) with cue 0 for none, 1 the tick's, 2 the last
 // seconds', 3 the end's; stages apart by ";". The text is all after the
 // third comma, so it may hold commas but no ";".
 std::string StagesText(const std::vector<TWarningStage>& stages);

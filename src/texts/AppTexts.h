@@ -45,7 +45,7 @@ inline constexpr const char* DigitsFormatLabel = "大数字显示为(&D)：";
 inline constexpr const char* DigitsFormatCaptions[] = {"秒（2700）", "分:秒（45:00）", "时:分:秒（0:45:00）"};
 // The warning stages, one row each, as config.ini keeps them.
 inline constexpr const char* StagesLabel = "提醒阶段(&S)：";
-inline constexpr const char* StageColumns[] = {"剩余秒数", "颜色（#rrggbb）",
+inline constexpr const char* StageColumns[] = {"剩余时间（秒，或 分:秒）", "颜色（#rrggbb）",
                                                "提示音（0无 1滴答 2最后几秒 3结束）", "文字"};
 inline constexpr const char* AddStageCaption = "添加阶段(&A)";
 inline constexpr const char* RemoveStageCaption = "删除阶段(&R)";

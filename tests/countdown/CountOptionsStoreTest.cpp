@@ -72,6 +72,9 @@ TEST(CountOptionsStore, ReadsTheWarningStages)
         {"[more]\r\nstages=300,#FF8000,2,还剩5分钟;60,#ff0000,0,最后1分钟\r\n",
          "300,#ff8000,2,还剩5分钟;60,#ff0000,0,最后1分钟", 2},
         {"[more]\r\nstages=10,#00ff00,3,\r\n", "10,#00ff00,3,", 1},
+        // Minutes and seconds, as a count in minutes reads, kept as seconds.
+        {"[more]\r\nstages=5:00,#ff8000,0,a;0:09,#ff0000,0,b;120:30,#ffffff,0,c\r\n",
+         "300,#ff8000,0,a;9,#ff0000,0,b;7230,#ffffff,0,c", 3},
         // The text is all after the third comma.
         {"[more]\r\nstages=0,#123456,1,a,b\r\n", "0,#123456,1,a,b", 1},
         // 期中考试 in GBK, as a Chinese Windows writes it.
@@ -97,7 +100,9 @@ TEST(CountOptionsStore, StagesThatAreNoStagesAreAnError)
 {
     for (const char* value :
          {"x", "300", "300,#ff8000,2", "-1,#ff8000,2,a", "300,ff8000,2,a", "300,#ff800,2,a", "300,#ff80zz,2,a",
-          "300,#ff8000,4,a", "300,#ff8000,-1,a", "300,#ff8000,2,a;", "300,#ff8000,,a"}) {
+          "300,#ff8000,4,a", "300,#ff8000,-1,a", "300,#ff8000,2,a;", "300,#ff8000,,a",
+          "5:60,#ff8000,0,a", "5:0,#ff8000,0,a", ":30,#ff8000,0,a", "5:,#ff8000,0,a", "-1:00,#ff8000,0,a",
+          "1:2:03,#ff8000,0,a", "99999999:00,#ff8000,0,a"}) {
         TTempConfig config(std::string("[more]\r\nstages=") + value + "\r\n");
         try {
             ReadCountOptions(*config.Store());
