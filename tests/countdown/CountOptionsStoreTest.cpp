@@ -100,9 +100,9 @@ TEST(CountOptionsStore, StagesThatAreNoStagesAreAnError)
 {
     for (const char* value :
          {"x", "300", "300,#ff8000,2", "-1,#ff8000,2,a", "300,ff8000,2,a", "300,#ff800,2,a", "300,#ff80zz,2,a",
-          "300,#ff8000,4,a", "300,#ff8000,-1,a", "300,#ff8000,2,a;", "300,#ff8000,,a",
-          "5:60,#ff8000,0,a", "5:0,#ff8000,0,a", ":30,#ff8000,0,a", "5:,#ff8000,0,a", "-1:00,#ff8000,0,a",
-          "1:2:03,#ff8000,0,a", "99999999:00,#ff8000,0,a"}) {
+          "300,#ff8000,4,a", "300,#ff8000,-1,a", "300,#ff8000,2,a;", "300,#ff8000,,a", "5:60,#ff8000,0,a",
+          "5:0,#ff8000,0,a", ":30,#ff8000,0,a", "5:,#ff8000,0,a", "-1:00,#ff8000,0,a", "1:2:03,#ff8000,0,a",
+          "99999999:00,#ff8000,0,a"}) {
         TTempConfig config(std::string("[more]\r\nstages=") + value + "\r\n");
         try {
             ReadCountOptions(*config.Store());
