@@ -1,6 +1,7 @@
 #include "countdown/Countdown.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "countdown/ClockText.h"
 #include "countdown/DigitsText.h"
@@ -23,8 +24,8 @@ std::int32_t Wrap32(std::int64_t value)
 
 } // namespace
 
-TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings, const TClock& clock)
-    : view_(view), settings_(settings), clock_(clock)
+TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings, const TClock& clock, const TWallClock& wall)
+    : view_(view), settings_(settings), clock_(clock), wall_(wall)
 {
 }
 
@@ -47,7 +48,10 @@ void TCountdown::Start()
         anchor_ = clock_.Now();
         secondsCounted_ = 0;
     }
-    ShowState(TCountPhase::Counting, -1);
+    TakeWallReference();
+    // The count starts when its first number shows, at the next tick.
+    times_ = TCountTimes{WallAt(anchor_ + std::chrono::seconds(secondsCounted_ + 1)), remaining_, 0, std::nullopt};
+    TellState(TCountPhase::Counting, -1);
     view_.SetTicking(true);
     UpdateSoundReady(CuesComing(view_.Threshold()));
 }
@@ -58,7 +62,8 @@ void TCountdown::Stop()
     view_.SetBigText(CountdownTexts::EndMarker);
     view_.SetClockText(CountdownTexts::IdleClock);
     remaining_ = Idle;
-    ShowState(TCountPhase::Idle, -1);
+    times_.reset();
+    TellState(TCountPhase::Idle, -1);
     UpdateSoundReady(false);
 }
 
@@ -66,16 +71,90 @@ void TCountdown::PauseOrResume()
 {
     if (Running()) {
         resumeTo_ = phase_;
-        ShowState(TCountPhase::Paused, stage_);
+        HoldTimes();
+        TellState(TCountPhase::Paused, stage_);
         view_.SetTicking(false);
         UpdateSoundReady(false);
     } else if (phase_ == TCountPhase::Paused) {
         // The seconds counted so far end now: the next is due a second on.
         anchor_ = clock_.Now() - std::chrono::seconds(secondsCounted_);
-        ShowState(resumeTo_, stage_);
+        ResumeTimes();
+        TellState(resumeTo_, stage_);
         view_.SetTicking(true);
         UpdateSoundReady(phase_ == TCountPhase::Counting && CuesComing(view_.Threshold()));
     }
+}
+
+bool TCountdown::Restore(const TCountTimes& times, const std::string& durationText)
+{
+    const std::int64_t now = wall_.NowUtcMs();
+    const std::int64_t left = EndUtcMs(times, now) - now;
+    // Further away than any count can be is no count of ours.
+    constexpr std::int64_t Longest = std::int64_t{std::numeric_limits<std::int32_t>::max()} * 1000;
+    if (left <= 0 || left > Longest)
+        return false;
+    durationText_ = durationText;
+    times_ = times;
+    TakeWallReference();
+    // The seconds left, rounded up as the digits show them, until the
+    // next tick shows one fewer.
+    const auto shown = static_cast<std::int32_t>((left + 999) / 1000);
+    remaining_ = shown - 1;
+    view_.SetClockText(ClockText(shown));
+    view_.SetBigText(DigitsText(shown, options_.digits));
+    // The stage it is in was announced before the program ended: no cue again.
+    const int stage = StageAt(shown);
+    if (times.pausedSinceUtcMs) {
+        resumeTo_ = TCountPhase::Counting;
+        TellState(TCountPhase::Paused, stage);
+        view_.SetTicking(false);
+        UpdateSoundReady(false);
+    } else {
+        anchor_ = clock_.Now();
+        secondsCounted_ = 0;
+        TellState(TCountPhase::Counting, stage);
+        view_.SetTicking(true);
+        UpdateSoundReady(CuesComing(view_.Threshold()));
+    }
+    return true;
+}
+
+bool TCountdown::WallClockChanged() const
+{
+    if (!times_)
+        return false;
+    const std::int64_t off = wall_.NowUtcMs() - WallAt(clock_.Now());
+    return off > WallClockSlackMs || off < -WallClockSlackMs;
+}
+
+std::int64_t TCountdown::WallAt(TClock::Instant boot) const
+{
+    return wallReferenceMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(boot - bootReference_).count();
+}
+
+void TCountdown::TakeWallReference()
+{
+    wallReferenceMs_ = wall_.NowUtcMs();
+    bootReference_ = clock_.Now();
+}
+
+void TCountdown::HoldTimes()
+{
+    // Past the end nothing is moved by a suspend.
+    if (times_ && phase_ == TCountPhase::Counting)
+        times_->pausedSinceUtcMs = WallAt(clock_.Now());
+}
+
+void TCountdown::ResumeTimes()
+{
+    if (!times_ || !times_->pausedSinceUtcMs)
+        return;
+    // The end moves to where the digits will reach it: the next number a
+    // second from now, so the part of a second already gone when the count
+    // was held counts as held too.
+    const std::int64_t end = WallAt(clock_.Now()) + (std::int64_t{remaining_} + 1) * 1000;
+    times_->suspendedMs = end - times_->startUtcMs - std::int64_t{times_->durationSeconds} * 1000;
+    times_->pausedSinceUtcMs.reset();
 }
 
 void TCountdown::SetOptions(TCountOptions options)
@@ -100,8 +179,12 @@ TCountState TCountdown::State() const
 
 void TCountdown::ShowState(TCountPhase phase, int stage)
 {
-    if (phase == phase_ && stage == stage_)
-        return;
+    if (phase != phase_ || stage != stage_)
+        TellState(phase, stage);
+}
+
+void TCountdown::TellState(TCountPhase phase, int stage)
+{
     phase_ = phase;
     stage_ = stage;
     view_.ShowState(State());
@@ -204,6 +287,7 @@ void TCountdown::Tick()
             ShowState(TCountPhase::Overtime, -1);
         } else {
             view_.SetTicking(false);
+            times_.reset();
             ShowState(TCountPhase::Idle, -1);
         }
         view_.PlayCue(TCue::EndCue);

@@ -5,7 +5,9 @@
 
 #include "countdown/Clock.h"
 #include "countdown/CountState.h"
+#include "countdown/CountTimes.h"
 #include "countdown/CountdownView.h"
+#include "countdown/WallClock.h"
 
 class TSettingsStore;
 
@@ -14,11 +16,13 @@ class TSettingsStore;
 // ticks: a tick that comes late (a stalled window, a machine that slept)
 // shows the second that is due then. Beyond those rules, and only when
 // chosen (TCountOptions): a pause, counting on past the end, warning stages
-// and the digits in minutes.
+// and the digits in minutes. The wall clock only says when, in people's
+// time, the count started and ends (Times()); it is never counted on.
 class TCountdown {
 public:
     // settings may be null: there is no config.ini in this run.
-    TCountdown(TCountdownView& view, TSettingsStore* settings, const TClock& clock = BootClock());
+    TCountdown(TCountdownView& view, TSettingsStore* settings, const TClock& clock = BootClock(),
+               const TWallClock& wall = SystemWallClock());
 
     // Begins again from the configured duration; opens the options when
     // there is none. A start during a count keeps its seconds' phase.
@@ -31,10 +35,19 @@ public:
     // Holds a running count, or goes on with a held one: its next tick one
     // second after this. Nothing while idle.
     void PauseOrResume();
+    // Goes on with a count that outlived the program: the seconds its end
+    // is away by the wall clock, held when it was held, ticking from now.
+    // Returns false and changes nothing when that end has passed.
+    bool Restore(const TCountTimes& times, const std::string& durationText);
 
     // Apply from the next tick; stages may come in any order.
     void SetOptions(TCountOptions options);
     TCountState State() const;
+    // The count's start and end on the wall clock; none while idle.
+    const std::optional<TCountTimes>& Times() const { return times_; }
+    // The wall clock was set since the count began: it is no longer where
+    // the boot clock says it should be.
+    bool WallClockChanged() const;
 
     std::int32_t Remaining() const { return remaining_; }
     void SetRemaining(std::int32_t seconds) { remaining_ = seconds; }
@@ -50,6 +63,9 @@ public:
     // speaker takes over a second to wake. A count that starts closer to its
     // first cue asks at once.
     static constexpr std::int32_t SoundReadyAhead = 2;
+    // A wall clock this far from the boot clock's reckoning was set by
+    // someone (or synchronised); less is the drift between the two.
+    static constexpr std::int64_t WallClockSlackMs = 2000;
 
 private:
     // Seconds to count at this tick; none without a running count.
@@ -65,10 +81,19 @@ private:
     void TickOvertime(std::int64_t seconds);
     // Tells the view when the phase or the stage changed.
     void ShowState(TCountPhase phase, int stage);
+    // Tells the view in any case: a start, a pause, a resume, a stop or a
+    // restore, each a moment the count's times may have changed.
+    void TellState(TCountPhase phase, int stage);
+    // The wall clock as the boot clock reckons it since the count began.
+    std::int64_t WallAt(TClock::Instant boot) const;
+    void TakeWallReference();
+    void HoldTimes();
+    void ResumeTimes();
 
     TCountdownView& view_;
     TSettingsStore* settings_;
     const TClock& clock_;
+    const TWallClock& wall_;
     std::int32_t remaining_ = Idle;
     std::string durationText_;
     TCountOptions options_;
@@ -80,6 +105,10 @@ private:
     TClock::Instant anchor_{};
     std::int64_t secondsCounted_ = 0;
     bool soundReady_ = false;
+    std::optional<TCountTimes> times_;
+    // A reading of both clocks taken together, at the start or restore.
+    std::int64_t wallReferenceMs_ = 0;
+    TClock::Instant bootReference_{};
 };
 
 // Texts the digits and the clock show outside a count.
