@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "remote/PrivateFiles.h"
 #include "remote/RemoteKey.h"
+#include "userfiles/PrivateFiles.h"
 
 namespace {
 const std::string ScriptDevice = "script";

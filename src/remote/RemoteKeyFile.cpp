@@ -1,12 +1,10 @@
 #include "remote/RemoteKeyFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
-#include "remote/PrivateFiles.h"
 #include "remote/RemoteKey.h"
+#include "userfiles/PrivateFiles.h"
 
 namespace {
 // A key and a line end, with room for blanks an editor may add.
@@ -18,15 +16,9 @@ QString RemoteKeyPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/remote-key");
 }
 
-bool IsRemoteKeyFolderShared(const QString& path)
-{
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    return folder.isSymLink() || (folder.isDir() && !IsPrivateFolder(folder.absoluteFilePath()));
-}
-
 std::string ReadKeptRemoteKey(const QString& path)
 {
-    if (IsRemoteKeyFolderShared(path))
+    if (IsInSharedFolder(path))
         return {};
     const std::optional<QByteArray> bytes = ReadPrivateFile(path, MaxKeyFileBytes);
     const std::string key = bytes ? bytes->trimmed().toStdString() : std::string();

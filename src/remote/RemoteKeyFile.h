@@ -15,10 +15,6 @@ public:
 // (~/.config/kelvo-timer on Linux); needs the application's name set.
 QString RemoteKeyPath();
 
-// Whether the folder of the key file is a symbolic link, or a folder someone
-// else may write to (and so swap the file): it is neither read nor written.
-bool IsRemoteKeyFolderShared(const QString& path);
-
 // The key in the file at path; empty when there is none, the file is not
 // private to this user (someone else may know it), is a symbolic link or
 // lies in a shared folder.

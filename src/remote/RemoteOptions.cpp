@@ -9,6 +9,7 @@
 #include "remote/RemoteKey.h"
 #include "remote/RemoteKeyFile.h"
 #include "settings/SettingsStore.h"
+#include "userfiles/PrivateFiles.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void ReadPort(TRemoteOptions& options, const QString& text, const std::string& w
 
 void ReadKey(TRemoteOptions& options, TSettingsStore* settings, const QString& keyPath)
 {
-    if (settings && IsRemoteKeyFolderShared(keyPath)) {
+    if (settings && IsInSharedFolder(keyPath)) {
         options.key = MakeRemoteKey();
         options.problems.push_back(QFileInfo(keyPath).absolutePath().toStdString() +
                                    ": others may write to this folder: the control key lasts for this run only");

@@ -1,7 +1,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "remote/PrivateFiles.h"
+#include "userfiles/PrivateFiles.h"
+
+bool IsInSharedFolder(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isSymLink() || (folder.isDir() && !IsPrivateFolder(folder.absoluteFilePath()));
+}
 
 bool WritePrivateFile(const QString& path, const QByteArray& bytes)
 {

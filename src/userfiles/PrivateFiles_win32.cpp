@@ -1,4 +1,4 @@
-#include "remote/PrivateFiles.h"
+#include "userfiles/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -19,6 +19,11 @@ bool IsPrivateFile(const QString& path);
 // that no one else can swap the files in it; a symbolic link never is.
 bool IsPrivateFolder(const QString& path);
 
+// Whether the folder of the file at path is a symbolic link, or a folder
+// someone else may write to (and so swap the file): such a file is neither
+// read nor written. A folder not made yet is not shared.
+bool IsInSharedFolder(const QString& path);
+
 // Up to maxBytes of a private file, read without following a symbolic
 // link; nothing when the file is not private.
 std::optional<QByteArray> ReadPrivateFile(const QString& path, qint64 maxBytes);
