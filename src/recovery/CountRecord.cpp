@@ -2,5 +2,6 @@
 
 std::int64_t RecordedEndUtcMs(const TCountRecord& record)
 {
-    return record.startUtcMs + std::int64_t{record.durationSeconds} * 1000 + record.suspendedMs;
+    // Without a pause in progress the end does not depend on the time asked at.
+    return EndUtcMs(record.times, record.times.pausedSinceUtcMs.value_or(record.times.startUtcMs));
 }

@@ -1,19 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "countdown/CountState.h"
+#include "countdown/CountTimes.h"
 
 // A running or held count as it is kept on disk, so that it outlives the
 // program: its times on the wall clock, the duration as it was given and the
 // options it runs with.
 struct TCountRecord {
-    std::int64_t startUtcMs = 0;
-    std::int32_t durationSeconds = 0;
-    std::int64_t suspendedMs = 0;
-    std::optional<std::int64_t> pausedSinceUtcMs;
+    TCountTimes times;
     std::string durationText;
     TCountOptions options;
 };

@@ -95,11 +95,11 @@ std::string CountRecordText(const TCountRecord& record)
 {
     std::string text;
     Line(text, Keys::Version, ThisVersion);
-    Line(text, Keys::Start, std::to_string(record.startUtcMs));
-    Line(text, Keys::Duration, std::to_string(record.durationSeconds));
-    Line(text, Keys::Suspended, std::to_string(record.suspendedMs));
-    if (record.pausedSinceUtcMs)
-        Line(text, Keys::PausedSince, std::to_string(*record.pausedSinceUtcMs));
+    Line(text, Keys::Start, std::to_string(record.times.startUtcMs));
+    Line(text, Keys::Duration, std::to_string(record.times.durationSeconds));
+    Line(text, Keys::Suspended, std::to_string(record.times.suspendedMs));
+    if (record.times.pausedSinceUtcMs)
+        Line(text, Keys::PausedSince, std::to_string(*record.times.pausedSinceUtcMs));
     Line(text, Keys::End, std::to_string(RecordedEndUtcMs(record)));
     Line(text, Keys::DurationText, record.durationText);
     Line(text, Keys::Overtime, record.options.overtime ? "1" : "0");
@@ -144,12 +144,14 @@ std::optional<TCountRecord> ParseCountRecord(const std::string& text)
         Number(*digits, 0, static_cast<std::int64_t>(TDigitsFormat::HoursMinutesSeconds));
     if (!startMs || !seconds || !suspendedMs || !overtimeFlag || !digitsFormat)
         return std::nullopt;
-    record.startUtcMs = *startMs;
-    record.durationSeconds = static_cast<std::int32_t>(*seconds);
-    record.suspendedMs = *suspendedMs;
+    record.times.startUtcMs = *startMs;
+    record.times.durationSeconds = static_cast<std::int32_t>(*seconds);
+    record.times.suspendedMs = *suspendedMs;
     if (pausedSince) {
-        record.pausedSinceUtcMs = Number(*pausedSince, record.startUtcMs, LatestUtcMs);
-        if (!record.pausedSinceUtcMs)
+        // A count starts when its first number shows, a second after the
+        // key: it may be held before that.
+        record.times.pausedSinceUtcMs = Number(*pausedSince, record.times.startUtcMs - 1000, LatestUtcMs);
+        if (!record.times.pausedSinceUtcMs)
             return std::nullopt;
     }
     // The end is kept for a reader of the file; one that disagrees with the

@@ -36,6 +36,12 @@ inline constexpr const char* QuitCaption = "退出程序";
 // says so in words, not by colour alone.
 inline constexpr const char* PauseCaption = "暂停/继续";
 inline constexpr const char* PausedMark = "已暂停";
+// A count that outlived the program (a crash, a power cut), at the next
+// start: the seconds its end is away, or the local time it ended at (HH:mm).
+inline constexpr const char* GoOnQuestion = "上次的倒计时尚未结束（还剩 %1 秒），是否继续？";
+inline constexpr const char* GoOnCaption = "继续";
+inline constexpr const char* GiveUpCaption = "放弃";
+inline constexpr const char* EndedMeanwhile = "上次的倒计时已于 %1 结束";
 // The one dialog for the choices beyond the designed count.
 inline constexpr const char* MoreSettingsCaption = "更多设置…";
 inline constexpr const char* MoreSettingsTitle = "更多设置";

@@ -6,6 +6,7 @@
 
 #include "display/Display.h"
 #include "display/ScreenModeSwitcher.h"
+#include "recovery/CountStateFile.h"
 #include "settings/SettingsStore.h"
 #include "sound/SoundCues.h"
 #include "ui/dialogs/ChineseQtTexts.h"
@@ -52,13 +53,17 @@ int main(int argc, char* argv[])
     // Outlives the window, so whatever ends the program releases it last.
     const std::unique_ptr<TScreenWakeLock> wakeLock = CreateScreenWakeLock();
 
-    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath(), wakeLock.get()});
+    TForm1 Form1({dialogs, cues, screenModes, TSettingsStore::DefaultPath(), wakeLock.get(), CountStatePath()});
     dialogs.SetOwner(&Form1);
     // A signal during a start-up message box already ended the event loop.
     if (TerminationRequested())
         return 0;
     RepaintFullyWhenExposedOnWayland(&Form1);
     Form1.ShowMaximized();
+    // In front of the window: a count a crash or a power cut interrupted.
+    Form1.GoOnWithLastCount();
+    if (TerminationRequested())
+        return 0;
     // --remote[=PORT] or [remote] port= in config.ini: the count on other screens.
     const std::unique_ptr<TRemoteLink> remote =
         TRemoteLink::Start(Form1, QApplication::arguments(), TSettingsStore::DefaultPath());

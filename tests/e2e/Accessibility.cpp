@@ -17,6 +17,9 @@ const char* const Launcher = "/usr/libexec/at-spi-bus-launcher";
 constexpr int PushButtonRole = 43;
 constexpr int AlertRole = 2;
 constexpr int DialogRole = 16;
+// A window that is neither (the timer's own, a plain QWidget) is a filler.
+constexpr int FillerRole = 20;
+constexpr int LabelRole = 29;
 // Deeper than any box's buttons sit under its window.
 constexpr int MostLevels = 6;
 
@@ -62,14 +65,31 @@ public:
         return match.hasMatch() ? match.captured(1).toInt() : -1;
     }
 
-    void CollectButtons(const TNode& node, int levels, std::vector<std::string>& names) const
+    // The names of the nodes of one role under node, in their order.
+    void Collect(const TNode& node, int role, int levels, std::vector<std::string>& names) const
     {
         for (const TNode& child : Children(node)) {
-            if (Role(child) == PushButtonRole)
+            if (Role(child) == role)
                 names.push_back(Name(child));
             else if (levels > 1)
-                CollectButtons(child, levels - 1, names);
+                Collect(child, role, levels - 1, names);
         }
+    }
+
+    // What Collect finds under each top-level window of one of the roles
+    // with this caption.
+    std::vector<std::string> InWindows(const std::string& caption, const std::vector<int>& windowRoles,
+                                       int role) const
+    {
+        std::vector<std::string> names;
+        for (const TNode& application : Children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
+            for (const TNode& window : Children(application)) {
+                const int windowRole = Role(window);
+                if (std::find(windowRoles.begin(), windowRoles.end(), windowRole) != windowRoles.end() &&
+                    Name(window) == caption)
+                    Collect(window, role, MostLevels, names);
+            }
+        return names;
     }
 
 private:
@@ -123,15 +143,12 @@ std::vector<std::string> TAccessibilityBus::Environment() const
 
 std::vector<std::string> TAccessibilityBus::BoxButtonNames(const std::string& caption) const
 {
-    const TReader reader(address_);
-    std::vector<std::string> names;
-    for (const TNode& application :
-         reader.Children({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
-        for (const TNode& window : reader.Children(application)) {
-            const int role = reader.Role(window);
-            if ((role == AlertRole || role == DialogRole) && reader.Name(window) == caption)
-                reader.CollectButtons(window, MostLevels, names);
-        }
+    std::vector<std::string> names = TReader(address_).InWindows(caption, {AlertRole, DialogRole}, PushButtonRole);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> TAccessibilityBus::LabelTexts(const std::string& caption) const
+{
+    return TReader(address_).InWindows(caption, {AlertRole, DialogRole, FillerRole}, LabelRole);
 }

@@ -26,6 +26,9 @@ public:
     // The names of the push buttons in the boxes (dialogs, alerts) with this
     // caption, sorted; empty while no such box is announced.
     std::vector<std::string> BoxButtonNames(const std::string& caption) const;
+    // The texts of the labels in the windows (boxes and main windows) with
+    // this caption, in their order; empty while no such window is announced.
+    std::vector<std::string> LabelTexts(const std::string& caption) const;
 
 private:
     TPrivateBus session_;

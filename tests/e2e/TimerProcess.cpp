@@ -29,6 +29,9 @@ TTimerProcess::TTimerProcess(const std::string& display, const std::optional<std
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
+    // The user's configuration folder (the remote key, the running count's
+    // state) is the run's own unless the test names one: never the machine's.
+    environment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<std::string> argv = {(folder_ / "kelvo-timer").string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -11,9 +11,9 @@ constexpr std::int64_t NineOClock = 1798794000000;
 TCountRecord ExamRecord()
 {
     TCountRecord record;
-    record.startUtcMs = NineOClock;
-    record.durationSeconds = 6300;
-    record.suspendedMs = 720000;
+    record.times.startUtcMs = NineOClock;
+    record.times.durationSeconds = 6300;
+    record.times.suspendedMs = 720000;
     record.durationText = "6300";
     record.options.overtime = true;
     record.options.digits = TDigitsFormat::HoursMinutesSeconds;
@@ -24,10 +24,10 @@ TCountRecord ExamRecord()
 
 void ExpectSame(const TCountRecord& a, const TCountRecord& b, const std::string& what)
 {
-    EXPECT_EQ(a.startUtcMs, b.startUtcMs) << what;
-    EXPECT_EQ(a.durationSeconds, b.durationSeconds) << what;
-    EXPECT_EQ(a.suspendedMs, b.suspendedMs) << what;
-    EXPECT_EQ(a.pausedSinceUtcMs, b.pausedSinceUtcMs) << what;
+    EXPECT_EQ(a.times.startUtcMs, b.times.startUtcMs) << what;
+    EXPECT_EQ(a.times.durationSeconds, b.times.durationSeconds) << what;
+    EXPECT_EQ(a.times.suspendedMs, b.times.suspendedMs) << what;
+    EXPECT_EQ(a.times.pausedSinceUtcMs, b.times.pausedSinceUtcMs) << what;
     EXPECT_EQ(a.durationText, b.durationText) << what;
     EXPECT_EQ(a.options.overtime, b.options.overtime) << what;
     EXPECT_EQ(a.options.digits, b.options.digits) << what;
@@ -43,7 +43,7 @@ void ExpectSame(const TCountRecord& a, const TCountRecord& b, const std::string&
 TEST(CountRecord, IsWrittenAsVersionedLinesAReaderCanFollow)
 {
     TCountRecord record = ExamRecord();
-    record.pausedSinceUtcMs = NineOClock + 1800000;
+    record.times.pausedSinceUtcMs = NineOClock + 1800000;
     EXPECT_EQ(CountRecordText(record), "version=1\n"
                                        "start=1798794000000\n"
                                        "duration=6300\n"
@@ -59,11 +59,11 @@ TEST(CountRecord, IsWrittenAsVersionedLinesAReaderCanFollow)
 TEST(CountRecord, ComesBackAsItWasKept)
 {
     TCountRecord designed;
-    designed.startUtcMs = NineOClock;
-    designed.durationSeconds = 300;
+    designed.times.startUtcMs = NineOClock;
+    designed.times.durationSeconds = 300;
     designed.durationText = "300";
     TCountRecord paused = ExamRecord();
-    paused.pausedSinceUtcMs = NineOClock + 6300000;
+    paused.times.pausedSinceUtcMs = NineOClock + 6300000;
     TCountRecord untilTen = ExamRecord();
     untilTen.durationText = "10:45";
     untilTen.options.digits = TDigitsFormat::MinutesSeconds;
@@ -132,7 +132,7 @@ TEST(CountRecord, ADamagedOrNewerRecordIsNotTrustedInPart)
         {"a number too long", with("start", "17987940000000000000000")},
         {"a start before 2000", with("start", "946684799999")},
         {"a suspend of years", with("suspended", "31708800001")},
-        {"a pause before the start", good + "paused-since=1798793999999\n"},
+        {"a pause before the key that started it", good + "paused-since=1798793998999\n"},
         {"an end that disagrees", with("end", "1798801020001")},
         {"overtime 2", with("overtime", "2")},
         {"digits 3", with("digits", "3")},

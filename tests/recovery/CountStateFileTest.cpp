@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 TCountRecord Record(std::int64_t startUtcMs)
 {
     TCountRecord record;
-    record.startUtcMs = startUtcMs;
-    record.durationSeconds = 2700;
+    record.times.startUtcMs = startUtcMs;
+    record.times.durationSeconds = 2700;
     record.durationText = "2700";
     record.options.stages = {{300, 0xffa500, TCue::TickCue, "还剩5分钟"}};
     return record;

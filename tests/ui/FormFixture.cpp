@@ -24,7 +24,8 @@ TForm1& FormFixture::Create(std::optional<std::string> config, std::optional<TSc
     display = std::make_unique<TFakeDisplay>(screen.value_or(
         TScreenCaps{static_cast<std::uint32_t>(pixels.width()), static_cast<std::uint32_t>(pixels.height()), 60}));
     switcher = std::make_unique<TScreenModeSwitcher>(*display, noGuard);
-    form = std::make_unique<TForm1>(TFormServices{dialogs, cues, *switcher, ConfigPath().string(), &wakeLock});
+    form = std::make_unique<TForm1>(TFormServices{dialogs, cues, *switcher, ConfigPath().string(), &wakeLock,
+                                                  QString::fromStdString(StatePath().string()), &wallClock});
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();

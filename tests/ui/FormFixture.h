@@ -14,6 +14,7 @@
 
 #include "FakeDisplay.h"
 #include "Files.h"
+#include "ManualWallClock.h"
 #include "display/ScreenModeSwitcher.h"
 #include "sound/CuePlayer.h"
 #include "texts/AppTexts.h"
@@ -35,6 +36,17 @@ public:
     void ShowInformation(const std::string& caption, const std::string& text) override
     {
         informations.emplace_back(caption, text);
+    }
+    // Each question's answer in turn; none answers no.
+    std::deque<bool> nextAsks;
+    std::vector<std::string> questions;
+    bool Ask(const std::string& text, const std::string& yes, const std::string& no) override
+    {
+        questions.push_back(text + "|" + yes + "|" + no);
+        const bool answer = !nextAsks.empty() && nextAsks.front();
+        if (!nextAsks.empty())
+            nextAsks.pop_front();
+        return answer;
     }
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& initial) override
@@ -119,10 +131,14 @@ protected:
     void Apply(const char* choice);
     std::string ConfigFile() const;
     std::filesystem::path ConfigPath() const { return folder_ / "config.ini"; }
+    // The running count's state, in a configuration folder of the test's.
+    std::filesystem::path StatePath() const { return folder_ / "config-home/kelvo-timer/count-state"; }
 
     TScriptedDialogs dialogs;
     TRecordingCues cues;
     TRecordingWakeLock wakeLock;
+    // What the count's start and end are read on.
+    TManualWallClock wallClock;
     std::unique_ptr<TFakeDisplay> display;
     TNullRestoreGuard noGuard;
     std::unique_ptr<TScreenModeSwitcher> switcher;

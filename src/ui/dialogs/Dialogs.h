@@ -24,6 +24,10 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // Information icon, one OK button.
     virtual void ShowInformation(const std::string& caption, const std::string& text) = 0;
+    // Question icon, the application title as caption and two buttons, yes
+    // the default; true for yes, false for no or when closed. Throws
+    // EProgramEnding when the program is ending.
+    virtual bool Ask(const std::string& text, const std::string& yes, const std::string& no) = 0;
     // One line of at most 255 characters; returns initial when cancelled.
     // Throws EProgramEnding when the program is ending.
     virtual std::string InputBox(const std::string& caption, const std::string& prompt,

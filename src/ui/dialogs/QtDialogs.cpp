@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -39,6 +40,19 @@ void TQtDialogs::ShowMessage(const std::string& text)
 void TQtDialogs::ShowInformation(const std::string& caption, const std::string& text)
 {
     ShowBox(owner_, QMessageBox::Information, Q(caption), text);
+}
+
+bool TQtDialogs::Ask(const std::string& text, const std::string& yes, const std::string& no)
+{
+    QMessageBox box(QMessageBox::Question, Q(AppTexts::ApplicationTitle), Q(text), QMessageBox::NoButton, owner_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yesButton = box.addButton(Q(yes), QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(Q(no), QMessageBox::RejectRole));
+    box.setDefaultButton(yesButton);
+    box.exec();
+    if (TerminationRequested())
+        throw EProgramEnding();
+    return box.clickedButton() == yesButton;
 }
 
 std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)

@@ -1,6 +1,7 @@
 #include "ui/window/Unit1.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +38,9 @@ std::string AboutText()
 
 }
 
-TForm1::TForm1(const TFormServices& services) : services_(services), threshold_(TOptionsPanel::DesignedThreshold)
+TForm1::TForm1(const TFormServices& services)
+    : services_(services), wall_(services.wallClock ? *services.wallClock : SystemWallClock()),
+      keeper_(services.countStatePath), threshold_(TOptionsPanel::DesignedThreshold)
 {
     CreateControls();
     CreateMenu();
@@ -61,10 +64,13 @@ void TForm1::FormCreate()
     settings_ = TSettingsStore::Open(services_.configPath);
     if (settings_)
         lbl7->setText(QString::fromStdString(settings_->ReadText(SettingsKeys::Section, SettingsKeys::Title, "")));
-    countdown_ = std::make_unique<TCountdown>(*this, settings_.get());
+    countdown_ = std::make_unique<TCountdown>(*this, settings_.get(), BootClock(), wall_);
     if (settings_)
         RunShowingErrorBox([this] { countOptions_ = ReadCountOptions(*settings_); });
     countdown_->SetOptions(countOptions_);
+    // A logout or a Windows shutdown may end the program before its event
+    // loop returns: it ends as it was asked to, with nothing left to ask.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.Forget(); });
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
 
@@ -75,6 +81,8 @@ void TForm1::FormCreate()
 
 void TForm1::FormDestroy()
 {
+    // Whatever ended the program as it was asked to: nothing to go on with.
+    keeper_.Forget();
     services_.screenModes.RestoreAtExit();
 }
 
@@ -153,6 +161,7 @@ void TForm1::ShowState(const TCountState& state)
     lbl8->setText(marks.join(QLatin1Char(' ')));
     lbl8->setVisible(!marks.isEmpty());
     pnl1Resize();
+    KeepCount();
     ShownStateChanged();
 }
 
@@ -241,6 +250,7 @@ void TForm1::N21Click()
             WriteCountOptions(*settings_, countOptions_, *chosen);
         countOptions_ = *chosen;
         countdown_->SetOptions(countOptions_);
+        KeepCount();
         ScrollBar1Change(pnl2->DigitPoints());
     });
 }

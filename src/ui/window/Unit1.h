@@ -12,6 +12,8 @@
 
 #include "countdown/CountdownView.h"
 #include "countdown/DurationChoices.h"
+#include "countdown/WallClock.h"
+#include "recovery/CountKeeper.h"
 #include "remote/RemoteCommands.h"
 #include "tick/TickTimer.h"
 #include "ui/window/AnchorLayout.h"
@@ -40,6 +42,11 @@ struct TFormServices {
     std::string configPath;
     // Held while a count runs; none in tests.
     TScreenWakeLock* wakeLock = nullptr;
+    // Where the running count is kept for the next start after a crash;
+    // empty keeps nothing.
+    QString countStatePath = {};
+    // What the count's start and end are read on; none is the system's.
+    const TWallClock* wallClock = nullptr;
 };
 
 // The timer's one window: huge digits on black, the title, the clock, the
@@ -61,6 +68,10 @@ public:
     void ShowState(const TCountState& state) override;
     std::int32_t Threshold() override;
     bool AlwaysSound() override;
+
+    // After an unexpected end (a crash, a power cut) with a count left: asks
+    // whether to go on with it by the wall clock, or says when it ended.
+    void GoOnWithLastCount();
 
     // Covers the work area of the count's screen with the fixed single
     // border: the window manager may refuse to maximize a window that cannot
@@ -151,6 +162,9 @@ private:
     // showing no box (the remote answers with the text).
     std::string RunReturningErrorText(const std::function<void()>& handler);
     void WriteTitle(const QString& title);
+    // The state file follows the count (Unit1Resume.cpp).
+    void KeepCount();
+    void ReportEndedMeanwhile(std::int64_t endUtcMs);
     void ShownStateChanged();
 
     // TDurationHost
@@ -186,6 +200,8 @@ private:
     std::unique_ptr<TCountdown> countdown_;
     std::unique_ptr<TDurationApply> apply_;
     TCountOptions countOptions_;
+    const TWallClock& wall_;
+    TCountKeeper keeper_;
     std::optional<TWarningStage> stage_;
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
