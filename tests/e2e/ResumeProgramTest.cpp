@@ -161,7 +161,8 @@ TEST_F(AfterAnUnexpectedEnd, TheCountGoesOnByTheWallClockAfter继续)
     const std::int64_t asked = std::stoll(question.substr(QuestionStart.size()));
     EXPECT_LE(std::abs(asked - SecondsUntil(end)), 1) << question;
     EXPECT_EQ(question, QuestionStart + std::to_string(asked) + " 秒），是否继续？");
-    EXPECT_EQ(accessibility->BoxButtonNames(ApplicationTitle), (std::vector<std::string>{"放弃", "继续"})); // sorted
+    EXPECT_EQ(accessibility->BoxButtonNames(ApplicationTitle),
+              (std::vector<std::string>{"放弃", "继续"})); // sorted
     Keep(Screenshot(desktop->Name()), "resume-question");
 
     timer->KeysToFocused("Return"); // 继续, the default
@@ -173,7 +174,8 @@ TEST_F(AfterAnUnexpectedEnd, TheCountGoesOnByTheWallClockAfter继续)
         },
         10s))
         << "digits " << shown.value_or(-1) << ", the wall clock says " << SecondsUntil(end);
-    EXPECT_LE(shown.value_or(300), 300 - 60) << "counted from the kill, not by the wall clock";
+    // The first number shows a second after F1: the kill may come before it.
+    EXPECT_LE(shown.value_or(300), 300 - 60 + 1) << "counted from the kill, not by the wall clock";
     // The state goes on being kept for the next time, as it was.
     const std::optional<TCountRecord> kept = Kept();
     ASSERT_TRUE(kept);
