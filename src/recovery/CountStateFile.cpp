@@ -9,7 +9,7 @@
 
 namespace {
 // A record is a few hundred bytes; its stages' texts make the rest.
-constexpr qint64 MaxStateFileBytes = 16 * 1024;
+constexpr qint64 MaxStateFileBytes = qint64{16} * 1024;
 }
 
 QString CountStatePath()

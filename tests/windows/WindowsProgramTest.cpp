@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -29,6 +31,7 @@
 #include "WineTimer.h"
 #include "XWindows.h"
 #include "XorgDummy.h"
+#include "recovery/CountRecordText.h"
 #include "texts/AppTexts.h"
 
 namespace {
@@ -346,6 +349,59 @@ TEST_F(OnAChineseWindows, ServesTheViewerAndItsLiveCountOnTheNetworkAndKeepsItsK
         << output;
     EXPECT_EQ(printed[1].str() + "\n", key);
     EXPECT_EQ(FileBytes(keyFile), key);
+}
+
+// Killed in the middle of a count, as a crash or a pulled plug ends it: the
+// count kept in AppData comes back after 继续, by the wall clock.
+TEST_F(OnAChineseWindows, KeepsTheRunningCountInAppDataAndGoesOnWithItAfterAKill)
+{
+    NeedApplication();
+    const std::filesystem::path stateFile =
+        std::filesystem::path(TWinePrefix::Shared(desktop->Name()).LocalAppData()) / "kelvo-timer" / "count-state";
+    const std::string config = "[main]\r\ntime=300\r\n";
+    TWineTimer::TOptions remote;
+    const quint16 port = FreePort();
+    remote.arguments = {"--remote=" + std::to_string(port)};
+    Start(config, remote);
+    timer->Keys("F1");
+    std::optional<TCountRecord> record;
+    ASSERT_TRUE(PollUntil([&] { return (record = ParseCountRecord(FileBytes(stateFile))).has_value(); }, 20s))
+        << FileBytes(stateFile);
+    timer->Kill();
+    timer.reset();
+    ASSERT_TRUE(ParseCountRecord(FileBytes(stateFile))) << "the kill took the state with it";
+    // The machine stayed off for a minute while the exam went on.
+    record->times.startUtcMs -= 60000;
+    std::ofstream(stateFile, std::ios::binary | std::ios::trunc) << CountRecordText(*record);
+    const std::int64_t end = RecordedEndUtcMs(*record);
+    const auto secondsLeft = [end] {
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+        return (end - now + 999) / 1000;
+    };
+
+    remote.countLeftBefore = true;
+    Start(config, remote);
+    const std::string question = WaitForDialog();
+    ASSERT_FALSE(question.empty()) << "nothing asked:\n" << timer->Output();
+    EXPECT_EQ(WindowName(desktop->Name(), question), AppTexts::ApplicationTitle);
+    Keep(Shot(), "windows-resume-question");
+    timer->KeysToFocused("Return"); // 继续, the default
+    // The viewers are served once the start is through.
+    ASSERT_TRUE(PollUntil([&] { return !AnswerFrom("127.0.0.1", port, "GET / HTTP/1.1").isEmpty(); }, 20s))
+        << timer->Output();
+    TLiveViewer live(port);
+    QString shown;
+    live.onEvent = [&](const QString& data) {
+        shown = QJsonDocument::fromJson(data.toUtf8()).object().value(QStringLiteral("digits")).toString();
+    };
+    ASSERT_TRUE(live.Opened()) << live.head.toStdString();
+    EXPECT_TRUE(WaitWithEvents([&] { return std::abs(shown.toLongLong() - secondsLeft()) <= 1; }, 20s))
+        << "digits " << shown.toStdString() << ", the wall clock says " << secondsLeft();
+
+    // A normal exit leaves nothing to ask.
+    timer->Keys("Escape");
+    ASSERT_TRUE(timer->WaitForExit(30s).has_value());
+    EXPECT_FALSE(std::filesystem::exists(stateFile));
 }
 
 TEST_F(OnAChineseWindows, ItsMenuShowsTheRemoteDialogWhoseQrCodesReadAsTheViewersAddresses)

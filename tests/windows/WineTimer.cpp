@@ -27,6 +27,8 @@ TWineTimer::TWineTimer(const std::string& display, const std::optional<std::stri
         << "#!/bin/sh\necho \"$@\" >> '" << (folder_ / "opened-pages").string() << "'\n";
     fs::permissions(fakeBin / "xdg-open", fs::perms::owner_all);
 
+    if (!options.countLeftBefore)
+        fs::remove(fs::path(TWinePrefix::Shared(display_).LocalAppData()) / "kelvo-timer" / "count-state");
     std::vector<std::string> environment = TWinePrefix::Shared(display_).Environment();
     environment.insert(
         environment.end(),

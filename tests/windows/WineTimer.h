@@ -25,6 +25,10 @@ public:
         std::vector<std::string> environment;
         // The program's command line after its name.
         std::vector<std::string> arguments;
+        // Starts with the running count an earlier run left in the prefix's
+        // AppData; otherwise every run starts with none, whatever the one
+        // before it (killed by its test) left.
+        bool countLeftBefore = false;
     };
 
     TWineTimer(const std::string& display, const std::optional<std::string>& config, const TOptions& options);
