@@ -5,10 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "Files.h"
-#include "Processes.h"
+#include "RunAsUser.h"
 #include "recovery/CountRecordText.h"
 
 #include <sys/stat.h>
@@ -31,57 +30,27 @@ TCountRecord Record(std::int64_t startUtcMs)
 const std::string Kept = CountRecordText(Record(1798794000000));
 const std::string Other = CountRecordText(Record(1798797600000));
 
-struct TOnDisk {
-    mode_t mode = 0;
-    uid_t owner = 0;
-};
-
-TOnDisk OnDisk(const fs::path& path)
-{
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0)
-        return {};
-    return {status.st_mode & 07777, status.st_uid};
-}
-
 class CountStateFile : public ::testing::TestWithParam<bool> {
 protected:
-    static constexpr uid_t Nobody = 65534;
-
     CountStateFile()
     {
-        fs::permissions(folder_.Path(), fs::perms::all);
-        if (GetParam()) {
-            EXPECT_EQ(chown(home_.Path().c_str(), Nobody, Nobody), 0);
-        }
-        // A copy the user can reach: the checkout may sit in a folder only
-        // its owner may enter.
-        fs::copy_file(KELVO_COUNT_STATE_TOOL, Tool());
-        fs::permissions(Tool(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
         std::ofstream(Input(), std::ios::binary) << Kept;
         fs::permissions(Input(), fs::perms::all);
     }
 
-    uid_t User() const { return GetParam() ? Nobody : 0; }
-    uid_t OtherUser() const { return GetParam() ? 0 : Nobody; }
-    const fs::path& Home() const { return home_.Path(); }
-    fs::path Tool() const { return folder_ / "count_state_tool"; }
-    fs::path Input() const { return folder_ / "record"; }
-    fs::path StateFolder() const { return home_.Path() / ".config/kelvo-timer"; }
+    uid_t User() const { return user_.User(); }
+    uid_t OtherUser() const { return user_.OtherUser(); }
+    const fs::path& Home() const { return user_.Home(); }
+    fs::path Input() const { return user_.Shared() / "record"; }
+    fs::path StateFolder() const { return Home() / ".config/kelvo-timer"; }
     fs::path StatePath() const { return StateFolder() / "count-state"; }
 
-    void WriteFolder(const fs::path& path, mode_t mode)
-    {
-        fs::create_directories(path);
-        ASSERT_EQ(chmod(path.c_str(), mode), 0);
-        ASSERT_EQ(chown(path.c_str(), User(), User()), 0);
-    }
+    void WriteFolder(const fs::path& path, mode_t mode) { user_.MakeFolder(path, mode); }
 
     // A state file as an earlier run, or something else, left it.
     void WriteStateFile(const std::string& bytes, mode_t mode, uid_t owner)
     {
-        WriteFolder(home_.Path() / ".config", 0700);
+        WriteFolder(Home() / ".config", 0700);
         WriteFolder(StateFolder(), 0700);
         fs::remove(StatePath());
         std::ofstream(StatePath(), std::ios::binary) << bytes;
@@ -89,18 +58,14 @@ protected:
         ASSERT_EQ(chown(StatePath().c_str(), owner, owner), 0);
     }
 
-    // What the tool printed: keep takes Kept on its input.
+    // What the tool printed; keep takes the record in Input().
     std::string Run(const std::string& command, const std::string& shellPrefix = "")
     {
-        const std::string asUser = GetParam() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        return RunCommand(asUser + "sh -c \"" + shellPrefix + "HOME='" + home_.Path().string() +
-                          "' XDG_CONFIG_HOME= '" + Tool().string() + "' " + command + " < '" + Input().string() +
-                          "'\"");
+        return user_.Run(command + " < '" + Input().string() + "'", shellPrefix, "XDG_CONFIG_HOME=");
     }
 
 private:
-    TTempFolder folder_;
-    TTempFolder home_;
+    TRunAsUser user_{GetParam(), KELVO_COUNT_STATE_TOOL};
 };
 
 TEST_P(CountStateFile, IsKeptOwnerOnlyBesideTheRemoteKeyAndRemoved)

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "Files.h"
-#include "Processes.h"
+#include "RunAsUser.h"
 #include "remote/RemoteKey.h"
 #include "remote/RemoteOptions.h"
 #include "settings/SettingsStore.h"
@@ -105,27 +105,11 @@ TEST(RemoteKey, ComparesWholeKeysOnly)
 // folder of their own.
 class RemoteKeyFile : public ::testing::TestWithParam<bool> {
 protected:
-    static constexpr uid_t Nobody = 65534;
-
-    RemoteKeyFile()
-    {
-        fs::permissions(folder_.Path(), fs::perms::all);
-        if (GetParam()) {
-            EXPECT_EQ(chown(home_.Path().c_str(), Nobody, Nobody), 0);
-        }
-        // A copy the user can reach: the checkout may sit in a folder only
-        // its owner may enter (root's home, mode 0700).
-        fs::copy_file(KELVO_REMOTE_KEY_TOOL, Tool());
-        fs::permissions(Tool(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-    }
-
-    uid_t User() const { return GetParam() ? Nobody : 0; }
-    uid_t OtherUser() const { return GetParam() ? 0 : Nobody; }
-    std::string Path() const { return (folder_ / "config.ini").string(); }
-    fs::path Tool() const { return folder_ / "remote_key_tool"; }
-    const fs::path& Home() const { return home_.Path(); }
-    fs::path KeyFolder() const { return home_ / ".config/kelvo-timer"; }
+    uid_t User() const { return user_.User(); }
+    uid_t OtherUser() const { return user_.OtherUser(); }
+    std::string Path() const { return (user_.Shared() / "config.ini").string(); }
+    const fs::path& Home() const { return user_.Home(); }
+    fs::path KeyFolder() const { return Home() / ".config/kelvo-timer"; }
     fs::path KeyPath() const { return KeyFolder() / "remote-key"; }
 
     void WriteConfig(const std::string& bytes, fs::perms mode = fs::perms::all)
@@ -137,29 +121,21 @@ protected:
     // A key file as an earlier run, or something else, left it.
     void WriteKeyFile(const std::string& bytes, mode_t mode, uid_t owner)
     {
-        WriteFolder(home_ / ".config", 0700);
+        WriteFolder(Home() / ".config", 0700);
         WriteFolder(KeyFolder(), 0700);
         std::ofstream(KeyPath(), std::ios::binary) << bytes;
         ASSERT_EQ(chmod(KeyPath().c_str(), mode), 0);
         ASSERT_EQ(chown(KeyPath().c_str(), owner, owner), 0);
     }
 
-    void WriteFolder(const fs::path& path, mode_t mode)
-    {
-        fs::create_directories(path);
-        ASSERT_EQ(chmod(path.c_str(), mode), 0);
-        ASSERT_EQ(chown(path.c_str(), User(), User()), 0);
-    }
+    void WriteFolder(const fs::path& path, mode_t mode) { user_.MakeFolder(path, mode); }
 
     // The tool's output lines: "on port key", then the problems. The user's
     // configuration folder is HOME/.config unless environment says otherwise.
     std::vector<std::string> Run(const std::string& arguments, const std::string& shellPrefix = "",
                                  const std::string& environment = "XDG_CONFIG_HOME=")
     {
-        const std::string asUser = GetParam() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-        const std::string tool = "HOME='" + Home().string() + "' " + environment + " '" + Tool().string() + "' '" +
-                                 Path() + "' " + arguments;
-        std::istringstream output(RunCommand(asUser + "sh -c \"" + shellPrefix + tool + "\""));
+        std::istringstream output(user_.Run("'" + Path() + "' " + arguments, shellPrefix, environment));
         std::vector<std::string> lines;
         for (std::string line; std::getline(output, line);)
             lines.push_back(line);
@@ -167,22 +143,8 @@ protected:
     }
 
 private:
-    TTempFolder folder_;
-    TTempFolder home_;
+    TRunAsUser user_{GetParam(), KELVO_REMOTE_KEY_TOOL};
 };
-
-struct TOnDisk {
-    mode_t mode = 0;
-    uid_t owner = 0;
-};
-
-TOnDisk OnDisk(const fs::path& path)
-{
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0)
-        return {};
-    return {status.st_mode & 07777, status.st_uid};
-}
 
 std::string KeyOf(const std::string& toolLine)
 {
