@@ -49,6 +49,20 @@ public:
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
 
+    // Each yes/no question's answer in turn; no when none is left.
+    std::deque<bool> nextYesNo;
+    std::vector<std::string> questions;
+    bool AskYesNo(const std::string& text) override
+    {
+        questions.push_back(text);
+        bool answer = false;
+        if (!nextYesNo.empty()) {
+            answer = nextYesNo.front();
+            nextYesNo.pop_front();
+        }
+        return answer;
+    }
+
     // "更多设置": each answer in turn; nullopt cancels.
     std::deque<std::optional<TCountOptions>> nextMoreSettings;
     std::vector<TCountOptions> moreSettingsShown;

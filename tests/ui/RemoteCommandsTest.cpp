@@ -316,7 +316,7 @@ TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
 {
     Create(std::string("[main]\r\n"));
     form->show();
-    auto* prompt = new TPairPrompt(form.get());
+    auto* prompt = new TPairPrompt(form.get(), [] { return false; });
     std::vector<std::string> answers;
     const auto record = [&](const char* who) {
         return [&answers, who](TPairAnswer given) {

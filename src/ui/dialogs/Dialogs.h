@@ -24,6 +24,10 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // Information icon, one OK button.
     virtual void ShowInformation(const std::string& caption, const std::string& text) = 0;
+    // A question, the application title as caption, with the platform's
+    // yes and no; true for yes. Throws EProgramEnding when the program is
+    // ending.
+    virtual bool AskYesNo(const std::string& text) = 0;
     // One line of at most 255 characters; returns initial when cancelled.
     // Throws EProgramEnding when the program is ending.
     virtual std::string InputBox(const std::string& caption, const std::string& prompt,

@@ -41,6 +41,19 @@ void TQtDialogs::ShowInformation(const std::string& caption, const std::string& 
     ShowBox(owner_, QMessageBox::Information, Q(caption), text);
 }
 
+bool TQtDialogs::AskYesNo(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, Q(AppTexts::ApplicationTitle), Q(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setTextFormat(Qt::PlainText);
+    // Enter pressed by habit keeps the window.
+    box.setDefaultButton(QMessageBox::No);
+    const int answer = box.exec();
+    if (TerminationRequested())
+        throw EProgramEnding();
+    return answer == QMessageBox::Yes;
+}
+
 std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)
 {
     QInputDialog dialog(owner_);

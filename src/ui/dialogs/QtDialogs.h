@@ -12,6 +12,7 @@ public:
     void ShowError(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     void ShowInformation(const std::string& caption, const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& initial) override;
     std::optional<TCountOptions> MoreSettings(const TCountOptions& current) override;
