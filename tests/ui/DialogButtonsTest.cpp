@@ -84,6 +84,7 @@ TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
                  "input box", [](TQtDialogs& d) { d.InputBox("自定义标题", "请输入标题", "期中"); }, {ok, cancel}},
              TBox{"error box", [](TQtDialogs& d) { d.ShowError("'abc' is not a valid integer value."); }, {ok}},
              TBox{"message box", [](TQtDialogs& d) { d.ShowMessage("没有声音"); }, {ok}},
+             TBox{"question", [](TQtDialogs& d) { d.AskYesNo("计时已锁定，确定要关闭吗？"); }, {{"是(Y)", "是(Y)"}, {"否(N)", "否(N)"}}},
              TBox{"about box", [](TQtDialogs& d) { d.ShowInformation("关于本程序", "Kelvo"); }, {ok}},
              TBox{"more settings",
                   [](TQtDialogs& d) { d.MoreSettings({}); },
