@@ -333,14 +333,15 @@ TEST_F(RemoteWindow, ALockedWindowKeepsTheRemotesCommandsAndTurnsAPairingPhoneAw
     EXPECT_EQ(phone.status, 200);
     EXPECT_FALSE(Ticking(*form));
 
-    const QString id = phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
+    const QString id =
+        phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
     EXPECT_EQ(phone.status, 202);
     bool promptShown = false;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             promptShown = promptShown || prompt->isVisible();
-            return phone.Answer(phone.Send("GET", QStringLiteral("/pair?id=") + id)).value(QStringLiteral("state")) ==
-                   QStringLiteral("refused");
+            return phone.Answer(phone.Send("GET", QStringLiteral("/pair?id=") + id))
+                       .value(QStringLiteral("state")) == QStringLiteral("refused");
         },
         5000));
     EXPECT_FALSE(promptShown || prompt->isVisible());

@@ -59,8 +59,8 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
 }
 
 TRemoteLink::TRemoteLink(TForm1& form, QStringList arguments, std::string configPath)
-    : form_(form), prompt_(MakePrompt(form)), arguments_(std::move(arguments)),
-      configPath_(std::move(configPath)), pairWindow_(TConnectionLimits{}.pairWindow)
+    : form_(form), prompt_(MakePrompt(form)), arguments_(std::move(arguments)), configPath_(std::move(configPath)),
+      pairWindow_(TConnectionLimits{}.pairWindow)
 {
     HandleMenuItems();
 }
