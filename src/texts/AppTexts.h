@@ -42,6 +42,13 @@ inline constexpr const char* GoOnQuestion = "上次的倒计时尚未结束（�
 inline constexpr const char* GoOnCaption = "继续";
 inline constexpr const char* GiveUpCaption = "放弃";
 inline constexpr const char* EndedMeanwhile = "上次的倒计时已于 %1 结束";
+// Locking the window against a stray key or click; while locked the menu
+// offers only the unlock, the mark in the window's corner says so in words,
+// and the close box asks first.
+inline constexpr const char* LockCaption = "锁定";
+inline constexpr const char* UnlockCaption = "解除锁定";
+inline constexpr const char* LockedMark = "已锁定";
+inline constexpr const char* LockedCloseQuestion = "计时已锁定，确定要关闭吗？";
 // The one dialog for the choices beyond the designed count.
 inline constexpr const char* MoreSettingsCaption = "更多设置…";
 inline constexpr const char* MoreSettingsTitle = "更多设置";

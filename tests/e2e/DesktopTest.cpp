@@ -402,6 +402,68 @@ TEST_F(OnTheDesktop, APausedCountHoldsItsDigitsAndSaysSoInWords)
     EXPECT_TRUE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 5s));
 }
 
+// Locked with Ctrl+Shift+L, the count shrugs off the keys and the menu
+// that would stop or close it: "已锁定" in the corner says why, the menu
+// offers the unlock alone. SIGTERM still ends it as ever.
+class LockedOnTheDesktop : public OnTheDesktop {
+protected:
+    std::string StartConfig() const override { return "[main]\r\ntitle=期中考试\r\ntime=60\r\n"; }
+
+    // The light face of an open context menu, not the yellow digits.
+    static bool MenuFace(QRgb pixel) { return qGray(pixel) > 200 && qBlue(pixel) > 200; }
+    // Where the menu opened by RightClick() lies below its first item.
+    QRect BelowFirstItem() const { return QRect(Client().topLeft() + QPoint(410, 340), QSize(100, 200)); }
+    QRect FirstItem() const { return QRect(Client().topLeft() + QPoint(405, 303), QSize(60, 14)); }
+    void CloseMenu() const
+    {
+        timer->KeysToFocused("Escape");
+        ASSERT_TRUE(PollUntil([this] { return Share(Shot(), FirstItem(), MenuFace) < 0.05; }, 5s));
+    }
+};
+
+TEST_F(LockedOnTheDesktop, ShrugsOffKeysAndMenuUntilUnlockedAndStillEndsOnSigterm)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const TColourArea designed = Digits(shot);
+    const QRect corner(Client().topLeft(), QSize(200, 38));
+    const QRgb white = qRgb(255, 255, 255);
+    EXPECT_EQ(ColourArea(shot, corner, white).pixels, 0);
+    // Unlocked, the whole menu opens under the pointer.
+    timer->RightClick();
+    EXPECT_TRUE(PollUntil([&] { return Share(Shot(), BelowFirstItem(), MenuFace) > 0.5; }, 5s));
+    CloseMenu();
+
+    timer->Keys("F1");
+    ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).bounds.width() < designed.bounds.width() * 2 / 3; }, 10s));
+    timer->Keys("ctrl+shift+l");
+    ASSERT_TRUE(PollUntil([&] { return ColourArea(Shot(), corner, white).pixels > 50; }, 5s));
+
+    // One item, 解除锁定: nothing below it.
+    timer->RightClick();
+    ASSERT_TRUE(PollUntil([&] { return Share(shot = Shot(), FirstItem(), MenuFace) > 0.5; }, 5s));
+    EXPECT_LT(Share(shot, BelowFirstItem(), MenuFace), 0.05);
+    CloseMenu();
+
+    timer->Keys("F2");
+    timer->Keys("Escape");
+    // The count goes on: two more ticks, where a stop would have shown "〇" and held it.
+    TColourArea shown = Digits(Shot());
+    for (int tick = 0; tick < 2; ++tick) {
+        EXPECT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels != shown.pixels; }, 5s)) << tick;
+        shown = Digits(shot);
+    }
+    EXPECT_EQ(timer->Windows().size(), 1u) << "a box opened, or the window went";
+    EXPECT_GT(ColourArea(shot, corner, white).pixels, 50);
+    Keep(shot, "locked");
+
+    timer->Signal(SIGTERM);
+    const auto status = timer->WaitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << timer->Output();
+    EXPECT_EQ(timer->OpenedPages(), "");
+}
+
 // With "更多设置" chosen: the digits in minutes, then past the end in red.
 class WithMoreSettings : public OnTheDesktop {
 protected:

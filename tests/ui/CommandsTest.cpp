@@ -26,11 +26,11 @@ TEST_F(Commands, TheMenuHoldsEveryItemInOrderWithItsShortcut)
     for (QAction* item : menu->actions())
         items.push_back(item->objectName().toStdString() + " " + item->text().toStdString() + " " +
                         item->shortcut().toString().toStdString());
-    EXPECT_EQ(items, (std::vector<std::string>{"N3 开始 F1", "N4 停止 F2", "N5 倒计时选项设定 F3", "N2  ",
-                                               "N9 显示隐藏设置 ", "N1 全屏幕 F4", "N13 设置分辨率和刷新率 ",
-                                               "N6 关于本程序 F5", "N18  ", "N20 暂停/继续 ", "N21 更多设置… ",
-                                               "N19 显示在 ", "N15 手机遥控与多屏显示… ", "N16 撤销所有遥控设备 ",
-                                               "N17 允许手机配对（2 分钟） ", "N7  ", "N8 退出程序 "}));
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "N3 开始 F1", "N4 停止 F2", "N5 倒计时选项设定 F3", "N2  ", "N9 显示隐藏设置 ",
+                         "N1 全屏幕 F4", "N13 设置分辨率和刷新率 ", "N6 关于本程序 F5", "N18  ", "N20 暂停/继续 ",
+                         "N22 锁定 Ctrl+Shift+L", "N21 更多设置… ", "N19 显示在 ", "N15 手机遥控与多屏显示… ",
+                         "N16 撤销所有遥控设备 ", "N17 允许手机配对（2 分钟） ", "N7  ", "N8 退出程序 "}));
     for (const char* toggle : {"N10", "N11", "N12"})
         EXPECT_TRUE(Item(toggle)->isChecked()) << toggle;
     EXPECT_FALSE(Item("N1")->isChecked());

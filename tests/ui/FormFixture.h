@@ -43,10 +43,7 @@ public:
     bool Ask(const std::string& text, const std::string& yes, const std::string& no) override
     {
         questions.push_back(text + "|" + yes + "|" + no);
-        const bool answer = !nextAsks.empty() && nextAsks.front();
-        if (!nextAsks.empty())
-            nextAsks.pop_front();
-        return answer;
+        return NextAnswer(nextAsks);
     }
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& initial) override
@@ -60,6 +57,22 @@ public:
         return answer.value_or(initial);
     }
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
+
+    // Each yes/no question's answer in turn; no when none is left.
+    std::deque<bool> nextYesNo;
+    std::vector<std::string> yesNoQuestions;
+    bool AskYesNo(const std::string& text) override
+    {
+        yesNoQuestions.push_back(text);
+        return NextAnswer(nextYesNo);
+    }
+    static bool NextAnswer(std::deque<bool>& answers)
+    {
+        const bool answer = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return answer;
+    }
 
     // "更多设置": each answer in turn; nullopt cancels.
     std::deque<std::optional<TCountOptions>> nextMoreSettings;

@@ -312,11 +312,46 @@ TEST_F(RemoteWindow, TheDialogsButtonOpensPairing)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QFrame>("pairPrompt")->isVisible(); }, 5000));
 }
 
+// The invigilator steers a locked window from the back of the hall; a
+// phone asking to pair meanwhile is turned away without a prompt.
+TEST_F(RemoteWindow, ALockedWindowKeepsTheRemotesCommandsAndTurnsAPairingPhoneAwayAtOnce)
+{
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    Create(std::string("[main]\r\ntime=120\r\n"));
+    TRemoteLink link(*form, key);
+    auto* prompt = Find<QFrame>("pairPrompt");
+    // Pairing opened before the lock, still open.
+    Item("N17")->trigger();
+    QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(form->Locked());
+
+    TPhone phone(link.Port());
+    phone.Command("script", key, "start", "");
+    EXPECT_EQ(phone.status, 200);
+    EXPECT_TRUE(Ticking(*form));
+    phone.Command("script", key, "pause", "");
+    EXPECT_EQ(phone.status, 200);
+    EXPECT_FALSE(Ticking(*form));
+
+    const QString id =
+        phone.Answer(phone.Send("POST", QStringLiteral("/pair"))).value(QStringLiteral("id")).toString();
+    EXPECT_EQ(phone.status, 202);
+    bool promptShown = false;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            promptShown = promptShown || prompt->isVisible();
+            return phone.Answer(phone.Send("GET", QStringLiteral("/pair?id=") + id))
+                       .value(QStringLiteral("state")) == QStringLiteral("refused");
+        },
+        5000));
+    EXPECT_FALSE(promptShown || prompt->isVisible());
+}
+
 TEST_F(RemoteWindow, ThePromptAsksOneThingAtATimeAndNeverOverADialog)
 {
     Create(std::string("[main]\r\n"));
     form->show();
-    auto* prompt = new TPairPrompt(form.get());
+    auto* prompt = new TPairPrompt(form.get(), [] { return false; });
     std::vector<std::string> answers;
     const auto record = [&](const char* who) {
         return [&answers, who](TPairAnswer given) {

@@ -28,6 +28,8 @@ public:
     // the default; true for yes, false for no or when closed. Throws
     // EProgramEnding when the program is ending.
     virtual bool Ask(const std::string& text, const std::string& yes, const std::string& no) = 0;
+    // As Ask, with the platform's yes and no, no the default.
+    virtual bool AskYesNo(const std::string& text) = 0;
     // One line of at most 255 characters; returns initial when cancelled.
     // Throws EProgramEnding when the program is ending.
     virtual std::string InputBox(const std::string& caption, const std::string& prompt,

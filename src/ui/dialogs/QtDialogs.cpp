@@ -25,6 +25,16 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, con
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+// Asks the question; true when yes was clicked.
+bool Answered(QMessageBox& box, const QAbstractButton* yes)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    if (TerminationRequested())
+        throw EProgramEnding();
+    return box.clickedButton() == yes;
+}
 }
 
 void TQtDialogs::ShowError(const std::string& text)
@@ -45,14 +55,19 @@ void TQtDialogs::ShowInformation(const std::string& caption, const std::string& 
 bool TQtDialogs::Ask(const std::string& text, const std::string& yes, const std::string& no)
 {
     QMessageBox box(QMessageBox::Question, Q(AppTexts::ApplicationTitle), Q(text), QMessageBox::NoButton, owner_);
-    box.setTextFormat(Qt::PlainText);
     QPushButton* yesButton = box.addButton(Q(yes), QMessageBox::AcceptRole);
     box.setEscapeButton(box.addButton(Q(no), QMessageBox::RejectRole));
     box.setDefaultButton(yesButton);
-    box.exec();
-    if (TerminationRequested())
-        throw EProgramEnding();
-    return box.clickedButton() == yesButton;
+    return Answered(box, yesButton);
+}
+
+bool TQtDialogs::AskYesNo(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, Q(AppTexts::ApplicationTitle), Q(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    // Enter pressed by habit keeps the window.
+    box.setDefaultButton(QMessageBox::No);
+    return Answered(box, box.button(QMessageBox::Yes));
 }
 
 std::string TQtDialogs::InputBox(const std::string& caption, const std::string& prompt, const std::string& initial)

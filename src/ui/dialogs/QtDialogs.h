@@ -13,6 +13,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowInformation(const std::string& caption, const std::string& text) override;
     bool Ask(const std::string& text, const std::string& yes, const std::string& no) override;
+    bool AskYesNo(const std::string& text) override;
     std::string InputBox(const std::string& caption, const std::string& prompt,
                          const std::string& initial) override;
     std::optional<TCountOptions> MoreSettings(const TCountOptions& current) override;

@@ -34,10 +34,10 @@ QPushButton* AddButton(QWidget* prompt, QHBoxLayout* layout, const char* name, c
 }
 }
 
-TPairPrompt::TPairPrompt(QWidget* window)
+TPairPrompt::TPairPrompt(QWidget* window, std::function<bool()> locked)
     : QFrame(window), text_(new QLabel(this)),
       remember_(new QCheckBox(QString::fromUtf8(AppTexts::PairRememberCaption), this)),
-      openLine_(new QLabel(QString::fromUtf8(AppTexts::PairingOpenLine), window))
+      openLine_(new QLabel(QString::fromUtf8(AppTexts::PairingOpenLine), window)), locked_(std::move(locked))
 {
     setObjectName(QStringLiteral("pairPrompt"));
     setFocusPolicy(Qt::NoFocus);
@@ -108,8 +108,9 @@ void TPairPrompt::ShowPairingOpen(std::chrono::milliseconds open)
 void TPairPrompt::AskToPair(const std::string& address, const std::string& code,
                             std::function<void(TPairAnswer)> answer)
 {
-    // Over a dialog it would be clicked by mistake, or hidden.
-    if (answer_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    // Over a dialog it would be clicked by mistake, or hidden; a locked
+    // window lets nobody new in.
+    if (answer_ || QApplication::activeModalWidget() || QApplication::activePopupWidget() || locked_()) {
         answer(TPairAnswer::Refused);
         return;
     }

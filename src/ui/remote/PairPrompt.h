@@ -17,12 +17,13 @@ class QPushButton;
 // no focus, so every key (ESC too) still reaches the window, and its
 // buttons take no click until it has been shown for a second and the
 // pointer has moved over it. It shows the code the asking phone shows. One
-// request at a time; none while a dialog or a menu is up, and one left
-// unanswered for a minute is refused. While pairing is open, a small line
+// request at a time; none while a dialog or a menu is up or while the
+// window is locked, and one left unanswered for a minute is refused. While pairing is open, a small line
 // at the window's top says so.
 class TPairPrompt : public QFrame, public TRemotePairing {
 public:
-    explicit TPairPrompt(QWidget* window);
+    // locked: whether the window is locked against accidents now.
+    TPairPrompt(QWidget* window, std::function<bool()> locked);
     ~TPairPrompt() override;
 
     void AskToPair(const std::string& address, const std::string& code,
@@ -44,6 +45,7 @@ private:
     QPushButton* allow_;
     QPushButton* refuse_;
     QLabel* openLine_;
+    std::function<bool()> locked_;
     std::function<void(TPairAnswer)> answer_;
     QTimer giveUp_;
     QTimer shownLongEnough_;

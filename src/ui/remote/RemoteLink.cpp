@@ -27,6 +27,11 @@ quint16 NextFreePort(quint16 taken)
     return 0;
 }
 
+TPairPrompt* MakePrompt(TForm1& form)
+{
+    return new TPairPrompt(&form, [&form] { return form.Locked(); });
+}
+
 TRemoteOptions ReadOptions(const QStringList& arguments, const std::string& configPath)
 {
     const std::unique_ptr<TSettingsStore> settings = TSettingsStore::Open(configPath);
@@ -54,8 +59,8 @@ std::unique_ptr<TRemoteLink> TRemoteLink::Start(TForm1& form, const QStringList&
 }
 
 TRemoteLink::TRemoteLink(TForm1& form, QStringList arguments, std::string configPath)
-    : form_(form), prompt_(new TPairPrompt(&form)), arguments_(std::move(arguments)),
-      configPath_(std::move(configPath)), pairWindow_(TConnectionLimits{}.pairWindow)
+    : form_(form), prompt_(MakePrompt(form)), arguments_(std::move(arguments)), configPath_(std::move(configPath)),
+      pairWindow_(TConnectionLimits{}.pairWindow)
 {
     HandleMenuItems();
 }
@@ -68,7 +73,7 @@ void TRemoteLink::HandleMenuItems()
 TRemoteLink::TRemoteLink(TForm1& form, const std::string& key) : TRemoteLink(form, key, TConnectionLimits{}) {}
 
 TRemoteLink::TRemoteLink(TForm1& form, const std::string& key, const TConnectionLimits& limits)
-    : form_(form), prompt_(new TPairPrompt(&form)), key_(key), pairWindow_(limits.pairWindow)
+    : form_(form), prompt_(MakePrompt(form)), key_(key), pairWindow_(limits.pairWindow)
 {
     auto server = std::make_unique<TRemoteHost>(form_, *prompt_, key_, limits);
     server->Listen(QHostAddress::LocalHost, 0);

@@ -1,5 +1,6 @@
 #include "ui/window/EventHooks.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -11,10 +12,10 @@ class TEventHook final : public QObject {
 public:
     using TTest = std::function<bool(QEvent*)>;
 
-    TEventHook(QWidget* widget, TTest test, std::function<void()> handler)
-        : QObject(widget), test_(std::move(test)), handler_(std::move(handler))
+    TEventHook(QObject* owner, QObject* watched, TTest test, std::function<void()> handler)
+        : QObject(owner), test_(std::move(test)), handler_(std::move(handler))
     {
-        widget->installEventFilter(this);
+        watched->installEventFilter(this);
     }
 
 protected:
@@ -30,12 +31,24 @@ private:
     std::function<void()> handler_;
 };
 
+bool IsOfType(QEvent* event, QEvent::Type type)
+{
+    return event->type() == type;
+}
+
 } // namespace
 
 void OnEvent(QWidget* widget, QEvent::Type type, std::function<void()> handler)
 {
     new TEventHook(
-        widget, [type](QEvent* event) { return event->type() == type; }, std::move(handler));
+        widget, widget, [type](QEvent* event) { return IsOfType(event, type); }, std::move(handler));
+}
+
+void OnApplicationEvent(QObject* owner, QEvent::Type type, std::function<void()> handler)
+{
+    new TEventHook(
+        owner, QCoreApplication::instance(), [type](QEvent* event) { return IsOfType(event, type); },
+        std::move(handler));
 }
 
 void OnLeftClick(QWidget* widget, std::function<void()> handler)
@@ -46,5 +59,5 @@ void OnLeftClick(QWidget* widget, std::function<void()> handler)
         auto* mouse = static_cast<QMouseEvent*>(event);
         return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
     };
-    new TEventHook(widget, isLeftClick, std::move(handler));
+    new TEventHook(widget, widget, isLeftClick, std::move(handler));
 }

@@ -18,6 +18,7 @@
 #include "texts/AppTexts.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/ErrorText.h"
+#include "ui/window/EventHooks.h"
 #include "ui/window/OptionsPanel.h"
 #include "ui/window/WindowLook.h"
 #include "wakelock/ScreenWakeLock.h"
@@ -73,6 +74,10 @@ void TForm1::FormCreate()
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.Forget(); });
     TDurationHost& host = *this;
     apply_ = std::make_unique<TDurationApply>(*countdown_, settings_.get(), host);
+
+    // A logout or a shutdown asks the application to quit before it closes
+    // the window; the close box and a person's keys do not.
+    OnApplicationEvent(this, QEvent::Quit, [this] { applicationQuitting_ = true; });
 
     FollowScreen(StartScreen());
     services_.screenModes.SwitchAtStart();
@@ -278,6 +283,10 @@ void TForm1::N8Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -295,6 +304,10 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Keys typed into a control bubble up here; only a window without a
     // focused control closes on ESC.
+    if (locked_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const QWidget* focused = focusWidget();
     if (event->key() == Qt::Key_Escape && (focused == nullptr || focused == this)) {
         close();
@@ -311,5 +324,5 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
-    pm1->popup(event->globalPos());
+    (locked_ ? pm2 : pm1)->popup(event->globalPos());
 }

@@ -95,6 +95,12 @@ public:
     };
     void HandleRemoteItems(TRemoteItems items);
 
+    // Locked against a stray key or click (Unit1Lock.cpp): the window's keys,
+    // the title, the menu's commands and the options panel do nothing, and
+    // a phone asking to pair is turned away. The remote's commands and the
+    // system's ending go on as ever. Not kept: every start is unlocked.
+    bool Locked() const { return locked_; }
+
     static constexpr QSize DesignedClientSize{984, 690};
     // Lays the designed window out again, every length and font this many
     // times the design (1: as designed), in logical pixels on top of Qt's
@@ -140,6 +146,7 @@ private:
     void N15Click();                                       // the remote view's addresses
     void N16Click();                                       // revokes every phone's control
     void N17Click();                                       // opens pairing for a while
+    void N22Click();                                       // locks or unlocks
     void N10Click(bool checked);                           // shows/hides the title
     void N11Click(bool checked);                           // shows/hides the small clock
     void ResolutionItemClick(const TResolutionItem& item); // a screen mode
@@ -155,6 +162,10 @@ private:
     // The digits' colour for what they show: overtime's red, else the
     // warning stage's, else the designed yellow.
     void ColourDigits();
+    void SetLocked(bool locked);
+    // False when the close is to be refused: a locked window asks first,
+    // unless the system is ending the program.
+    bool MayClose();
 
     // Runs a handler; an error it raises is shown in the error box.
     void RunShowingErrorBox(const std::function<void()>& handler);
@@ -207,6 +218,10 @@ private:
     TAnchorLayout anchors_{DesignedClientSize};
     double designScale_ = 1;
     bool closed_ = false;
+    bool locked_ = false;
+    // The application was told to quit (a logout, a shutdown): its windows
+    // close without a question.
+    bool applicationQuitting_ = false;
     // Told of every change of what the viewers repeat.
     std::function<void()> shownWatcher_;
     TRemoteItems remoteItems_;
@@ -234,6 +249,7 @@ private:
     QLabel* lbl5 = nullptr;
     QLabel* lbl7 = nullptr;
     QLabel* lbl8 = nullptr; // the mark of a held count, over the digits
+    QLabel* lbl9 = nullptr; // the lock's mark, in the top left corner
     QLabel* img1 = nullptr;
     QWidget* pnl1 = nullptr;
     TOptionsPanel* pnl2 = nullptr;
@@ -242,5 +258,7 @@ private:
     TTickTimer* tmr1 = nullptr;
     QTimer* tmr2 = nullptr;
     QMenu* pm1 = nullptr;
+    QMenu* pm2 = nullptr; // while locked: the unlock alone
     QAction* N1 = nullptr;
+    QAction* N22 = nullptr;
 };

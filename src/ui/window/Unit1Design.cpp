@@ -22,6 +22,7 @@ namespace {
 constexpr int WindowTextPixels = 12;
 constexpr int TitlePixels = 40;
 constexpr int ClockPixels = 56;
+constexpr int LockMarkPixels = 16;
 constexpr int BadgeMilliseconds = 10000;
 
 const QColor ClockGreen(128, 255, 0);
@@ -37,6 +38,13 @@ QFont WindowTextFont(double scale)
 QFont TitleFont(double scale)
 {
     return DesignFontPixels(DesignFamilies::YaHei, ScaledLength(TitlePixels, scale), true);
+}
+
+// Small beside the title: seen by whoever stands at the desk, not in the
+// way of the room's view.
+QFont LockMarkFont(double scale)
+{
+    return DesignFontPixels(DesignFamilies::YaHei, ScaledLength(LockMarkPixels, scale), true);
 }
 
 QFont ClockFont(double scale)
@@ -92,6 +100,12 @@ void TForm1::CreateControls()
     lbl7->setCursor(Qt::PointingHandCursor);
     lbl7->setToolTip(QString::fromUtf8(AppTexts::TitleHint));
     anchors_.Add(lbl7, QRect(32, 40, 921, 70), AnchorLeft | AnchorTop | AnchorRight);
+
+    // In the strip above the title, far from the digits.
+    lbl9 = MakeLabel(this, "lbl9", AppTexts::LockedMark, LockMarkFont(1), Qt::white);
+    lbl9->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    anchors_.Add(lbl9, QRect(8, 8, 160, 28), AnchorLeft | AnchorTop);
+    lbl9->hide();
 
     lbl2 = MakeLabel<TDigitsLabel>(this, "lbl2", CountdownTexts::IdleClock, ClockFont(1), ClockGreen);
     anchors_.Add(lbl2, QRect(32, 592, 918, 56), AnchorBottom);
@@ -171,6 +185,7 @@ void TForm1::SetDesignScale(double scale)
     lbl3->setFont(font());
     lbl7->setFont(TitleFont(scale));
     lbl8->setFont(TitleFont(scale));
+    lbl9->setFont(LockMarkFont(scale));
     lbl2->setFont(ClockFont(scale));
     ScrollBar1Change(pnl2->DigitPoints());
     shp1->SetScale(scale);

@@ -35,6 +35,10 @@ void AddSeparator(QMenu* menu, const char* name)
     menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
 
+// Locks and unlocks: three keys together, which no clicker sends and no
+// hand rests on; not Ctrl+Alt+L, the desktop's own screen lock.
+constexpr int LockKeys = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_L).toCombined();
+
 } // namespace
 
 void TForm1::CreateMenu()
@@ -61,6 +65,7 @@ void TForm1::CreateMenu()
         // Its keys are the window's own (keyPressEvent): a clicker's B must
         // still reach the options panel's field.
         {K::Command, "N20", AppTexts::PauseCaption, 0, &TForm1::N20Click},
+        {K::Command, "N22", AppTexts::LockCaption, LockKeys, &TForm1::N22Click},
         {K::Command, "N21", AppTexts::MoreSettingsCaption, 0, &TForm1::N21Click},
         {K::Submenu, "N19", AppTexts::ScreensCaption},
         {K::Screens},
@@ -117,6 +122,10 @@ void TForm1::CreateMenu()
             connect(item, &QAction::triggered, item, [item] { item->setChecked(true); });
     }
     N1 = pm1->findChild<QAction*>(QStringLiteral("N1"));
+    N22 = pm1->findChild<QAction*>(QStringLiteral("N22"));
+    pm2 = new QMenu(this);
+    pm2->setObjectName(QStringLiteral("pm2"));
+    pm2->addAction(N22);
     // Until the remote view takes them (HandleRemoteItems).
     for (const char* remote : {"N15", "N16", "N17"})
         pm1->findChild<QAction*>(QString::fromLatin1(remote))->setVisible(false);

@@ -8,6 +8,8 @@
 
 void TForm1::lbl7Click()
 {
+    if (locked_)
+        return;
     RunShowingErrorBox([this] {
         const std::string title = services_.dialogs.InputBox(
             AppTexts::TitleDialogCaption, AppTexts::TitleDialogPrompt, lbl7->text().toStdString());
