@@ -66,6 +66,8 @@ TEST_F(LockedWindow, RefusesEveryKeyClickAndMenuCommandAndTheyWorkAgainOnceUnloc
         {"PageDown", counting, key(Qt::Key_PageDown), paused},
         {"title click", nothing, [this] { QTest::mouseClick(Label("lbl7"), Qt::LeftButton); },
          [this] { return !dialogs.inputs.empty(); }},
+        {"sponsor badge click", nothing, [this] { QTest::mouseClick(Find<QWidget>("img1"), Qt::LeftButton); },
+         [this] { return !dialogs.urls.empty(); }},
         {"options panel's 确定", key(Qt::Key_F3), [this] { Apply("倒计时5分钟"); },
          [this] { return ConfigFile() != Config; }},
         {"N3 开始", nothing, item("N3"), started},

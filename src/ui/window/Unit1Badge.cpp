@@ -47,5 +47,8 @@ void TForm1::tmr2Timer()
 
 void TForm1::img1Click()
 {
+    // A web page over the count is as much an accident as a stray key.
+    if (locked_)
+        return;
     services_.dialogs.OpenUrl(std::string(WebPages::SiteBase) + WebPages::SponsorPath);
 }
