@@ -14,6 +14,10 @@ inline constexpr const char* Section = "more";
 inline constexpr const char* Overtime = "overtime";
 inline constexpr const char* Digits = "digits";
 inline constexpr const char* Stages = "stages";
+// The clock time the chosen duration lasts until ("10:45"), empty or
+// missing when it is a number of seconds ([main]'s time): the designed
+// reader of [main] expects a number there.
+inline constexpr const char* Until = "until";
 }
 
 // Throws EConvertError naming a value that is none of the above.

@@ -4,9 +4,13 @@
 #include <limits>
 
 #include "countdown/ClockText.h"
+#include "countdown/ClockTime.h"
+#include "countdown/CountOptionsStore.h"
 #include "countdown/DigitsText.h"
 #include "countdown/IntegerText.h"
 #include "settings/SettingsStore.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -31,12 +35,17 @@ TCountdown::TCountdown(TCountdownView& view, TSettingsStore* settings, const TCl
 
 void TCountdown::Start()
 {
-    const std::string stored =
-        settings_ ? settings_->ReadString(SettingsKeys::Section, SettingsKeys::Time, "") : std::string();
-    if (!stored.empty())
-        durationText_ = stored;
+    ReadStoredDuration();
+    const bool fresh = !Running();
+    const TClock::Instant now = clock_.Now();
+    // The count starts when its first number shows, at the next tick: a
+    // second from now, or on the running count's phase.
+    const TClock::Instant firstNumber = (fresh ? now : anchor_ + std::chrono::seconds(secondsCounted_)) + 1s;
+    const std::int64_t wallNow = wall_.NowUtcMs();
+    const std::int64_t firstNumberUtcMs =
+        wallNow + std::chrono::duration_cast<std::chrono::milliseconds>(firstNumber - now).count();
     if (!durationText_.empty())
-        remaining_ = ParseInteger(durationText_);
+        remaining_ = DurationSeconds(durationText_, wall_, wallNow, firstNumberUtcMs);
     if (remaining_ < 0) {
         view_.ShowOptions();
         // A count that goes on below zero sounds from its next tick.
@@ -44,16 +53,34 @@ void TCountdown::Start()
         return;
     }
     // A held count starts again as an idle one: from now.
-    if (!Running()) {
-        anchor_ = clock_.Now();
+    if (fresh) {
+        anchor_ = now;
         secondsCounted_ = 0;
     }
-    TakeWallReference();
-    // The count starts when its first number shows, at the next tick.
-    times_ = TCountTimes{WallAt(anchor_ + std::chrono::seconds(secondsCounted_ + 1)), remaining_, 0, std::nullopt};
+    wallReferenceMs_ = wallNow;
+    bootReference_ = now;
+    times_ = TCountTimes{firstNumberUtcMs, remaining_, 0, std::nullopt};
     TellState(TCountPhase::Counting, -1);
     view_.SetTicking(true);
     UpdateSoundReady(CuesComing(view_.Threshold()));
+}
+
+void TCountdown::ReadStoredDuration()
+{
+    if (!settings_)
+        return;
+    const std::string stored = settings_->ReadString(SettingsKeys::Section, SettingsKeys::Time, "");
+    if (!stored.empty())
+        durationText_ = stored;
+    const std::string until = settings_->ReadString(CountOptionKeys::Section, CountOptionKeys::Until, "");
+    if (!until.empty())
+        durationText_ = until;
+}
+
+std::int32_t TCountdown::SecondsOf(const std::string& durationText) const
+{
+    const std::int64_t now = wall_.NowUtcMs();
+    return DurationSeconds(durationText, wall_, now, now + 1000);
 }
 
 void TCountdown::Stop()
@@ -95,7 +122,8 @@ bool TCountdown::Restore(const TCountTimes& times, const std::string& durationTe
         return false;
     durationText_ = durationText;
     times_ = times;
-    TakeWallReference();
+    wallReferenceMs_ = now;
+    bootReference_ = clock_.Now();
     // The seconds left, rounded up as the digits show them, until the
     // next tick shows one fewer.
     const auto shown = static_cast<std::int32_t>((left + 999) / 1000);
@@ -130,12 +158,6 @@ bool TCountdown::WallClockChanged() const
 std::int64_t TCountdown::WallAt(TClock::Instant boot) const
 {
     return wallReferenceMs_ + std::chrono::duration_cast<std::chrono::milliseconds>(boot - bootReference_).count();
-}
-
-void TCountdown::TakeWallReference()
-{
-    wallReferenceMs_ = wall_.NowUtcMs();
-    bootReference_ = clock_.Now();
 }
 
 void TCountdown::HoldTimes()

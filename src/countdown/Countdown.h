@@ -26,7 +26,8 @@ public:
 
     // Begins again from the configured duration; opens the options when
     // there is none. A start during a count keeps its seconds' phase.
-    // Throws EConvertError for a duration that is no number.
+    // Throws EConvertError for a duration that is no number, or a clock
+    // time that has passed today.
     void Start();
     void Stop();
     // Meant to come at start + k seconds; counts every second due since
@@ -52,6 +53,9 @@ public:
     std::int32_t Remaining() const { return remaining_; }
     void SetRemaining(std::int32_t seconds) { remaining_ = seconds; }
     const std::string& DurationText() const { return durationText_; }
+    // The seconds a count started now would take for that duration (a
+    // number, or a clock time today); throws as Start does.
+    std::int32_t SecondsOf(const std::string& durationText) const;
     void SetDurationText(const std::string& text) { durationText_ = text; }
 
     static constexpr std::int32_t Idle = -1;
@@ -79,6 +83,8 @@ private:
     // Enters the stage the shown number is in: its cue once, at its beginning.
     void UpdateStage(std::int32_t shown);
     void TickOvertime(std::int64_t seconds);
+    // [main]'s duration, or the clock time of [more] when one was chosen.
+    void ReadStoredDuration();
     // Tells the view when the phase or the stage changed.
     void ShowState(TCountPhase phase, int stage);
     // Tells the view in any case: a start, a pause, a resume, a stop or a
@@ -86,7 +92,6 @@ private:
     void TellState(TCountPhase phase, int stage);
     // The wall clock as the boot clock reckons it since the count began.
     std::int64_t WallAt(TClock::Instant boot) const;
-    void TakeWallReference();
     void HoldTimes();
     void ResumeTimes();
 

@@ -1,5 +1,7 @@
 #include "countdown/DurationChoices.h"
 
+#include "countdown/ClockTime.h"
+#include "countdown/CountOptionsStore.h"
 #include "countdown/Countdown.h"
 #include "countdown/IntegerText.h"
 #include "settings/SettingsStore.h"
@@ -37,10 +39,12 @@ void TDurationApply::Apply(const std::string& selectedText)
 {
     // A text that is none of the list's keeps the seconds there were.
     if (const TDurationChoice* choice = FindDurationChoice(selectedText)) {
-        if (choice->seconds)
+        if (choice->seconds) {
             countdown_.SetRemaining(*choice->seconds);
-        else
+            clockTime_.reset();
+        } else {
             SetCustom(host_.InputBox(CustomCaption, CustomPrompt, ""));
+        }
     }
     RememberAndStart();
 }
@@ -55,15 +59,36 @@ void TDurationApply::SetCustom(std::string typedSeconds)
 {
     if (typedSeconds.empty())
         typedSeconds = CustomFallback;
-    countdown_.SetRemaining(ParseInteger(typedSeconds));
+    if (!IsClockTime(typedSeconds)) {
+        countdown_.SetRemaining(ParseInteger(typedSeconds));
+        clockTime_.reset();
+        return;
+    }
+    // Refused here when it has passed, before anything is kept.
+    const std::string clockTime = ClockTimeText(ParseClockTime(typedSeconds));
+    countdown_.SetRemaining(countdown_.SecondsOf(clockTime));
+    clockTime_ = clockTime;
 }
 
 void TDurationApply::RememberAndStart()
 {
-    const std::string duration = std::to_string(countdown_.Remaining());
+    const std::string duration = clockTime_ ? *clockTime_ : std::to_string(countdown_.Remaining());
     countdown_.SetDurationText(duration);
     if (settings_)
-        settings_->WriteString(SettingsKeys::Section, SettingsKeys::Time, duration);
+        Remember(duration);
     host_.HideOptions();
     countdown_.Start();
+}
+
+void TDurationApply::Remember(const std::string& duration)
+{
+    if (clockTime_) {
+        settings_->WriteString(CountOptionKeys::Section, CountOptionKeys::Until, duration);
+        return;
+    }
+    // Seconds again: the clock time goes first, so a refused write leaves
+    // the kept seconds of before rather than the clock time.
+    if (!settings_->ReadString(CountOptionKeys::Section, CountOptionKeys::Until, "").empty())
+        settings_->WriteString(CountOptionKeys::Section, CountOptionKeys::Until, "");
+    settings_->WriteString(SettingsKeys::Section, SettingsKeys::Time, duration);
 }

@@ -10,4 +10,10 @@ public:
         : std::runtime_error("'" + offendingText + "' is not a valid integer value")
     {
     }
+    // A refusal that says more than "no number", in words of its own.
+    static EConvertError Saying(const std::string& message) { return EConvertError(message, TOwnWords{}); }
+
+private:
+    struct TOwnWords {};
+    EConvertError(const std::string& message, TOwnWords) : std::runtime_error(message) {}
 };
