@@ -3,6 +3,7 @@
 #include "countdown/Errors.h"
 #include "countdown/IntegerText.h"
 #include "countdown/StagesText.h"
+#include "countdown/TimesLine.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -34,6 +35,10 @@ TCountOptions ReadCountOptions(const TSettingsStore& settings)
     options.digits = static_cast<TDigitsFormat>(
         ReadChoice(settings, CountOptionKeys::Digits, static_cast<int>(TDigitsFormat::HoursMinutesSeconds)));
     options.stages = ParseStages(settings.ReadText(CountOptionKeys::Section, CountOptionKeys::Stages, ""));
+    options.timesLine = static_cast<TTimesLine>(
+        ReadChoice(settings, CountOptionKeys::TimesLine, static_cast<int>(TTimesLine::Seconds)));
+    options.extraPercents =
+        ParseExtraPercents(settings.ReadString(CountOptionKeys::Section, CountOptionKeys::Extra, ""));
     return options;
 }
 
@@ -45,4 +50,9 @@ void WriteCountOptions(TSettingsStore& settings, const TCountOptions& before, co
     const std::string stages = StagesText(after.stages);
     if (StagesText(before.stages) != stages)
         settings.WriteText(CountOptionKeys::Section, CountOptionKeys::Stages, stages);
+    WriteChoice(settings, CountOptionKeys::TimesLine, static_cast<int>(before.timesLine),
+                static_cast<int>(after.timesLine));
+    const std::string extra = ExtraPercentsText(after.extraPercents);
+    if (ExtraPercentsText(before.extraPercents) != extra)
+        settings.WriteString(CountOptionKeys::Section, CountOptionKeys::Extra, extra);
 }

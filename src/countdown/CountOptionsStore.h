@@ -7,13 +7,16 @@ class TSettingsStore;
 // The choices beyond the designed count, kept in config.ini's own section:
 // overtime=1 counts on past the end, digits=1 writes "M:SS", digits=2
 // "H:MM:SS", stages= the warning stages as StagesText writes them, their
-// texts in UTF-8 (or as a Chinese Windows wrote them); a missing key is the
-// designed count.
+// texts in UTF-8 (or as a Chinese Windows wrote them), line=1 shows the
+// start and end line in minutes, line=2 with seconds, extra=25,50 its extra
+// times' ends; a missing key is the designed count.
 namespace CountOptionKeys {
 inline constexpr const char* Section = "more";
 inline constexpr const char* Overtime = "overtime";
 inline constexpr const char* Digits = "digits";
 inline constexpr const char* Stages = "stages";
+inline constexpr const char* TimesLine = "line";
+inline constexpr const char* Extra = "extra";
 // The clock time the chosen duration lasts until ("10:45"), empty or
 // missing when it is a number of seconds ([main]'s time): the designed
 // reader of [main] expects a number there.

@@ -19,6 +19,14 @@ enum class TDigitsFormat {
     HoursMinutesSeconds = 2 // "0:45:00"
 };
 
+// Whether and how the line of the count's start and end shows beside the
+// digits. Kept in config.ini as these numbers.
+enum class TTimesLine {
+    Off = 0,
+    Minutes = 1, // "开始 09:00  结束 10:45"
+    Seconds = 2  // "开始 09:00:00  结束 10:45:00"
+};
+
 // From secondsLeft down, the digits take this colour and text; the cue
 // sounds once when the stage begins.
 struct TWarningStage {
@@ -33,6 +41,10 @@ struct TCountOptions {
     bool overtime = false;
     TDigitsFormat digits = TDigitsFormat::Seconds;
     std::vector<TWarningStage> stages;
+    TTimesLine timesLine = TTimesLine::Off;
+    // Extra time, in percent of the duration as given: each adds its end to
+    // the line.
+    std::vector<std::int32_t> extraPercents;
 };
 
 // What the window, the viewers and the phone show beside the digits.

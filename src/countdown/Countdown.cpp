@@ -8,6 +8,7 @@
 #include "countdown/CountOptionsStore.h"
 #include "countdown/DigitsText.h"
 #include "countdown/IntegerText.h"
+#include "countdown/TimesLine.h"
 #include "settings/SettingsStore.h"
 
 using namespace std::chrono_literals;
@@ -153,6 +154,14 @@ bool TCountdown::WallClockChanged() const
         return false;
     const std::int64_t off = wall_.NowUtcMs() - WallAt(clock_.Now());
     return off > WallClockSlackMs || off < -WallClockSlackMs;
+}
+
+std::string TCountdown::TimesLine() const
+{
+    if (!times_)
+        return {};
+    return TimesLineText({*times_, WallAt(clock_.Now()), WallClockChanged()}, options_.timesLine,
+                         options_.extraPercents, wall_);
 }
 
 std::int64_t TCountdown::WallAt(TClock::Instant boot) const

@@ -49,6 +49,9 @@ public:
     // The wall clock was set since the count began: it is no longer where
     // the boot clock says it should be.
     bool WallClockChanged() const;
+    // The line of the count's start and end as the options ask for it
+    // (TimesLine.h); empty when it is off or there is no count.
+    std::string TimesLine() const;
 
     std::int32_t Remaining() const { return remaining_; }
     void SetRemaining(std::int32_t seconds) { remaining_ = seconds; }

@@ -28,9 +28,12 @@ struct TModeCase {
     std::vector<TStep> steps;
 };
 
-const TCountOptions Overtime{true, TDigitsFormat::Seconds, {}};
-const TCountOptions Stages{
-    false, TDigitsFormat::Seconds, {{3, Red, TCue::EndCue, "3 left"}, {6, Orange, TCue::TickCue, "6 left"}}};
+const TCountOptions Overtime{true, TDigitsFormat::Seconds, {}, TTimesLine::Off, {}};
+const TCountOptions Stages{false,
+                           TDigitsFormat::Seconds,
+                           {{3, Red, TCue::EndCue, "3 left"}, {6, Orange, TCue::TickCue, "6 left"}},
+                           TTimesLine::Off,
+                           {}};
 
 class CountModes : public TCountFixture, public ::testing::WithParamInterface<TModeCase> {
 protected:
@@ -150,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         TModeCase{"OvertimeInMinutes",
                   0,
                   -1,
-                  {true, TDigitsFormat::MinutesSeconds, {}},
+                  {true, TDigitsFormat::MinutesSeconds, {}, TTimesLine::Off, {}},
                   {{TAct::Tick, 1000ms, {"clock 00:00:00", "big 0:00", "big 〇", "cue end"}},
                    {TAct::Tick, 42000ms, {"clock +00:00:42", "big +0:42"}}}},
         // Each stage sounds once, at its first second, beside the designed cues.
@@ -185,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         TModeCase{"MinutesAndHours",
                   3600,
                   -1,
-                  {false, TDigitsFormat::HoursMinutesSeconds, {}},
+                  {false, TDigitsFormat::HoursMinutesSeconds, {}, TTimesLine::Off, {}},
                   {{TAct::Tick, 1000ms, {"clock 01:00:00", "big 1:00:00"}},
                    {TAct::Tick, 1000ms, {"clock 00:59:59", "big 0:59:59"}}}}),
     [](const ::testing::TestParamInfo<TModeCase>& c) { return std::string(c.param.name); });

@@ -69,7 +69,7 @@ class CountTimes : public TTimedCount, public ::testing::WithParamInterface<TTim
 TEST_P(CountTimes, FollowWhatAPersonDid)
 {
     const TTimesCase& c = GetParam();
-    countdown.SetOptions({c.overtime, TDigitsFormat::Seconds, {}});
+    countdown.SetOptions({c.overtime, TDigitsFormat::Seconds, {}, TTimesLine::Off, {}});
     view.threshold = -1;
     StartWith(c.duration);
     for (const TStep& step : c.steps) {
