@@ -13,11 +13,13 @@ struct TRemoteState {
     // The warning stage's colour of the digits ("#rrggbb"); empty for the
     // designed yellow.
     std::string colour = {};
+    // The line of the count's start and end, under the title, when it is on.
+    std::string times = {};
 
     bool operator==(const TRemoteState& other) const
     {
         return title == other.title && digits == other.digits && clock == other.clock && mark == other.mark &&
-               colour == other.colour;
+               colour == other.colour && times == other.times;
     }
 };
 

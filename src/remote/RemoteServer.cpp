@@ -92,8 +92,8 @@ const TCommandRow* FindCommand(const QString& name)
     return nullptr;
 }
 
-// One event of a viewer's stream: the state as one line of JSON; the mark
-// and the colour only while there is one.
+// One event of a viewer's stream: the state as one line of JSON; the mark,
+// the colour and the start and end line only while there is one.
 QByteArray StateEvent(const TRemoteState& state)
 {
     QJsonObject object{{QStringLiteral("title"), QString::fromStdString(state.title)},
@@ -103,6 +103,8 @@ QByteArray StateEvent(const TRemoteState& state)
         object.insert(QStringLiteral("mark"), QString::fromStdString(state.mark));
     if (!state.colour.empty())
         object.insert(QStringLiteral("colour"), QString::fromStdString(state.colour));
+    if (!state.times.empty())
+        object.insert(QStringLiteral("times"), QString::fromStdString(state.times));
     return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
 }
 

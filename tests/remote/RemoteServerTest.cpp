@@ -210,6 +210,20 @@ TEST_F(Remote, AWarningStagesColourAndTextReachTheViewersWhileItLasts)
     EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "〇", "00:00:00")) << "none after it";
 }
 
+TEST_F(Remote, TheStartAndEndLineReachesTheViewersWhileItIsOn)
+{
+    Start();
+    const auto viewer = Viewer();
+    ASSERT_TRUE(viewer);
+    const std::vector<QString>& events = viewer->events;
+    const std::string line = "开始 09:00  结束 10:57  +25% 结束 11:23  暂停 12 分钟";
+    server->Publish({"期中考试", "3000", "00:50:00", "已暂停", "", line});
+    server->Publish({"期中考试", "〇", "00:00:00"});
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 3; }));
+    EXPECT_EQ(Json(events[1].toUtf8()).value(QStringLiteral("times")).toString().toStdString(), line);
+    EXPECT_EQ(events[2].toUtf8(), StateJson("期中考试", "〇", "00:00:00")) << "none after it";
+}
+
 TEST_F(Remote, AViewerOnlyListens)
 {
     Start();

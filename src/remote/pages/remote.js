@@ -1,32 +1,34 @@
 "use strict";
 
-// On every page: fills .count with the title, the digits, the clock and the
-// mark of a held count or a warning stage, and
+// On every page: fills .count with the title, the line of the count's start
+// and end, the digits, the clock and the mark of a held count or a warning
+// stage, and
 // shows every state the timer sends on its event stream, opening it again
 // after a break.
 function KelvoLive() {
   const count = document.querySelector(".count");
-  const shown = ["title", "digits", "clock", "mark"].map((id) => {
-    const line = document.createElement("div");
-    line.id = id;
-    count.appendChild(line);
-    return line;
-  });
-  shown[1].textContent = "0379"; // what the window shows before its first count
+  const shown = {};
+  for (const id of ["title", "times", "digits", "clock", "mark"]) {
+    shown[id] = document.createElement("div");
+    shown[id].id = id;
+    count.appendChild(shown[id]);
+  }
+  shown.digits.textContent = "0379"; // what the window shows before its first count
 
   function open() {
     const live = new EventSource("/live");
     live.onmessage = (event) => {
       const state = JSON.parse(event.data);
-      shown[0].textContent = state.title;
-      shown[1].textContent = state.digits;
-      shown[2].textContent = state.clock;
-      shown[3].textContent = state.mark || "";
+      shown.title.textContent = state.title;
+      shown.times.textContent = state.times || "";
+      shown.digits.textContent = state.digits;
+      shown.clock.textContent = state.clock;
+      shown.mark.textContent = state.mark || "";
       // Past the end, as the window: red from "+1" on; else the warning
       // stage's colour, its text in the mark.
       const overtime = state.digits.startsWith("+");
       document.body.classList.toggle("overtime", overtime);
-      shown[1].style.color = overtime ? "" : state.colour || "";
+      shown.digits.style.color = overtime ? "" : state.colour || "";
       document.body.classList.remove("offline");
     };
     live.onerror = () => {
