@@ -15,3 +15,13 @@ std::string ClockText(std::int32_t seconds)
                   static_cast<int>(withinDay / 60 % 60), static_cast<int>(withinDay % 60));
     return text;
 }
+
+std::string TimeOfDayText(int hour, int minute, std::optional<int> second)
+{
+    char text[16];
+    if (second)
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, *second);
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+    return text;
+}

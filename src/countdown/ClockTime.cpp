@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "countdown/ClockText.h"
 #include "countdown/Errors.h"
 #include "countdown/IntegerText.h"
 #include "countdown/TimesTexts.h"
@@ -44,11 +45,6 @@ std::optional<int> Field(const std::string& field, std::size_t minLength, int hi
     return value;
 }
 
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
-}
-
 } // namespace
 
 bool IsClockTime(const std::string& text)
@@ -73,10 +69,7 @@ TClockTime ParseClockTime(const std::string& text)
 
 std::string ClockTimeText(const TClockTime& time)
 {
-    std::string text = TwoDigits(time.hour) + ":" + TwoDigits(time.minute);
-    if (time.second)
-        text += ":" + TwoDigits(*time.second);
-    return text;
+    return TimeOfDayText(time.hour, time.minute, time.second);
 }
 
 std::int64_t ClockTimeToday(const TClockTime& time, const TWallClock& wall, std::int64_t nowUtcMs)

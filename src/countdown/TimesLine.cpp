@@ -1,23 +1,17 @@
 #include "countdown/TimesLine.h"
 
+#include "countdown/ClockText.h"
 #include "countdown/Errors.h"
 #include "countdown/IntegerText.h"
 #include "countdown/TimesTexts.h"
 
 namespace {
 
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
-}
-
 std::string TimeOfDay(std::int64_t utcMs, TTimesLine format, const TWallClock& wall)
 {
     const TLocalTime local = wall.ToLocal(utcMs);
-    std::string text = TwoDigits(local.hour) + ":" + TwoDigits(local.minute);
-    if (format == TTimesLine::Seconds)
-        text += ":" + TwoDigits(local.second);
-    return text;
+    return TimeOfDayText(local.hour, local.minute,
+                         format == TTimesLine::Seconds ? std::optional<int>(local.second) : std::nullopt);
 }
 
 // Whole minutes; under a minute whole seconds; nothing under a second.

@@ -2,17 +2,13 @@
 
 #include <time.h>
 
+#include "countdown/LocalTimeFields.h"
 #include "countdown/WallClock.h"
 
 namespace {
 
 // FILETIME counts 100 ns steps from 1601-01-01 UTC.
 constexpr std::int64_t FileTimeAt1970 = 116444736000000000LL;
-
-__time64_t SecondsOf(std::int64_t utcMs)
-{
-    return static_cast<__time64_t>(utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000));
-}
 
 class TSystemWallClock : public TWallClock {
 public:
@@ -25,24 +21,18 @@ public:
         return (steps - FileTimeAt1970) / 10000;
     }
 
+    // The 64-bit forms: a 32-bit time_t ends in 2038.
     TLocalTime ToLocal(std::int64_t utcMs) const override
     {
-        const __time64_t seconds = SecondsOf(utcMs);
+        const auto seconds = static_cast<__time64_t>(WholeSecondsOf(utcMs));
         tm local{};
         _localtime64_s(&local, &seconds);
-        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+        return LocalTimeOf(local);
     }
 
     std::int64_t FromLocal(const TLocalTime& local) const override
     {
-        tm fields{};
-        fields.tm_year = local.year - 1900;
-        fields.tm_mon = local.month - 1;
-        fields.tm_mday = local.day;
-        fields.tm_hour = local.hour;
-        fields.tm_min = local.minute;
-        fields.tm_sec = local.second;
-        fields.tm_isdst = -1; // the zone's own rule for that day
+        tm fields = FieldsOf(local);
         return static_cast<std::int64_t>(_mktime64(&fields)) * 1000;
     }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CountActs.h"
 #include "CountFixture.h"
 #include "countdown/DigitsText.h"
 
@@ -13,7 +14,6 @@ constexpr std::uint32_t Red = 0xFF0000;
 
 // What a person does, how long after the step before it, and what the
 // window is told then.
-enum class TAct { Tick, PauseOrResume, Start, Stop };
 struct TStep {
     TAct act;
     std::chrono::milliseconds after;
@@ -40,20 +40,7 @@ protected:
     Events Do(const TStep& step)
     {
         clock.Advance(step.after);
-        switch (step.act) {
-        case TAct::Tick:
-            countdown.Tick();
-            break;
-        case TAct::PauseOrResume:
-            countdown.PauseOrResume();
-            break;
-        case TAct::Start:
-            countdown.Start();
-            break;
-        case TAct::Stop:
-            countdown.Stop();
-            break;
-        }
+        Act(countdown, step.act);
         return view.Take();
     }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CountActs.h"
 #include "ManualClock.h"
 #include "ManualWallClock.h"
 #include "RecordingView.h"
@@ -41,7 +42,6 @@ struct TTimedCount : ::testing::Test {
     }
 };
 
-enum class TAct { Start, Tick, PauseOrResume, Stop };
 struct TStep {
     TAct act;
     std::int64_t after; // ms since the step before
@@ -74,20 +74,7 @@ TEST_P(CountTimes, FollowWhatAPersonDid)
     StartWith(c.duration);
     for (const TStep& step : c.steps) {
         Advance(step.after);
-        switch (step.act) {
-        case TAct::Start:
-            countdown.Start();
-            break;
-        case TAct::Tick:
-            countdown.Tick();
-            break;
-        case TAct::PauseOrResume:
-            countdown.PauseOrResume();
-            break;
-        case TAct::Stop:
-            countdown.Stop();
-            break;
-        }
+        Act(countdown, step.act);
     }
     const std::optional<TCountTimes>& times = countdown.Times();
     ASSERT_EQ(times.has_value(), c.expected.has_value());

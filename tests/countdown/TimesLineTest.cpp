@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CountActs.h"
 #include "Files.h"
 #include "ManualClock.h"
 #include "ManualWallClock.h"
@@ -15,10 +17,10 @@
 
 namespace {
 
-enum class TAct { Tick, PauseOrResume, SetWallClock, Stop };
+// A step of none sets the wall clock alone.
 struct TStep {
-    TAct act;
-    std::int64_t after; // ms on both clocks; for SetWallClock, on the wall clock alone
+    std::optional<TAct> act;
+    std::int64_t after; // ms on both clocks, or on the wall clock alone
 };
 
 struct TLineCase {
@@ -50,18 +52,11 @@ TEST_P(TimesLine, SaysTheStartAndEveryEnd)
     countdown.SetDurationText("6300");
     countdown.Start();
     for (const TStep& step : c.steps) {
-        if (step.act == TAct::SetWallClock) {
-            wall.Advance(step.after);
-            continue;
-        }
-        clock.Advance(std::chrono::milliseconds(step.after));
         wall.Advance(step.after);
-        if (step.act == TAct::Tick)
-            countdown.Tick();
-        else if (step.act == TAct::PauseOrResume)
-            countdown.PauseOrResume();
-        else
-            countdown.Stop();
+        if (!step.act)
+            continue;
+        clock.Advance(std::chrono::milliseconds(step.after));
+        Act(countdown, *step.act);
     }
     EXPECT_EQ(countdown.TimesLine(), c.line);
 }
@@ -109,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"AWallClockSetMeanwhile",
                   TTimesLine::Minutes,
                   {25},
-                  {{TAct::Tick, 1000}, {TAct::SetWallClock, 60 * Minute}},
+                  {{TAct::Tick, 1000}, {std::nullopt, 60 * Minute}},
                   "开始 09:00  结束 10:45  +25% 结束 11:11  系统时间已更改"},
         TLineCase{"NoneOnceStopped", TTimesLine::Minutes, {25}, {{TAct::Tick, 1000}, {TAct::Stop, 0}}, ""}),
     [](const ::testing::TestParamInfo<TLineCase>& c) { return std::string(c.param.name); });
