@@ -6,6 +6,7 @@
 
 #include "countdown/Errors.h"
 #include "countdown/StagesText.h"
+#include "countdown/TimesLine.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr const char* DurationText = "duration-text";
 constexpr const char* Overtime = "overtime";
 constexpr const char* Digits = "digits";
 constexpr const char* Stages = "stages";
+// Only when chosen, before the stages: a cut after them is still no record.
+constexpr const char* TimesLine = "line";
+constexpr const char* Extra = "extra";
 }
 
 constexpr const char* ThisVersion = "1";
@@ -104,6 +108,10 @@ std::string CountRecordText(const TCountRecord& record)
     Line(text, Keys::DurationText, record.durationText);
     Line(text, Keys::Overtime, record.options.overtime ? "1" : "0");
     Line(text, Keys::Digits, std::to_string(static_cast<int>(record.options.digits)));
+    if (record.options.timesLine != TTimesLine::Off)
+        Line(text, Keys::TimesLine, std::to_string(static_cast<int>(record.options.timesLine)));
+    if (!record.options.extraPercents.empty())
+        Line(text, Keys::Extra, ExtraPercentsText(record.options.extraPercents));
     Line(text, Keys::Stages, StagesText(record.options.stages));
     return text;
 }
@@ -131,6 +139,8 @@ std::optional<TCountRecord> ParseCountRecord(const std::string& text)
     const std::optional<std::string> overtime = take(Keys::Overtime);
     const std::optional<std::string> digits = take(Keys::Digits);
     const std::optional<std::string> stages = take(Keys::Stages);
+    const std::string timesLine = take(Keys::TimesLine).value_or("0");
+    const std::string extra = take(Keys::Extra).value_or("");
     if (!fields->empty() || !start || !duration || !suspended || !end || !durationText || !overtime || !digits ||
         !stages || durationText->size() > LongestText || stages->size() > LongestText)
         return std::nullopt;
@@ -142,7 +152,10 @@ std::optional<TCountRecord> ParseCountRecord(const std::string& text)
     const std::optional<std::int64_t> overtimeFlag = Number(*overtime, 0, 1);
     const std::optional<std::int64_t> digitsFormat =
         Number(*digits, 0, static_cast<std::int64_t>(TDigitsFormat::HoursMinutesSeconds));
-    if (!startMs || !seconds || !suspendedMs || !overtimeFlag || !digitsFormat)
+    const std::optional<std::int64_t> timesLineFormat =
+        Number(timesLine, 0, static_cast<std::int64_t>(TTimesLine::Seconds));
+    if (!startMs || !seconds || !suspendedMs || !overtimeFlag || !digitsFormat || !timesLineFormat ||
+        extra.size() > LongestText)
         return std::nullopt;
     record.times.startUtcMs = *startMs;
     record.times.durationSeconds = static_cast<std::int32_t>(*seconds);
@@ -161,8 +174,10 @@ std::optional<TCountRecord> ParseCountRecord(const std::string& text)
     record.durationText = *durationText;
     record.options.overtime = *overtimeFlag == 1;
     record.options.digits = static_cast<TDigitsFormat>(*digitsFormat);
+    record.options.timesLine = static_cast<TTimesLine>(*timesLineFormat);
     try {
         record.options.stages = ParseStages(*stages);
+        record.options.extraPercents = ParseExtraPercents(extra);
     } catch (const EConvertError&) {
         return std::nullopt;
     }

@@ -64,6 +64,12 @@ inline constexpr const char* AddStageCaption = "添加阶段(&A)";
 inline constexpr const char* RemoveStageCaption = "删除阶段(&R)";
 // A new row: five minutes left, orange.
 inline constexpr const char* NewStageRow[] = {"300", "#ff8000", "0", "还剩5分钟"};
+// The start and end line under the title, and the extra times' ends on it.
+inline constexpr const char* TimesLineLabel = "开始/结束时间(&T)：";
+// In the order of TTimesLine.
+inline constexpr const char* TimesLineCaptions[] = {"不显示", "显示到分（09:00）", "显示到秒（09:00:00）"};
+inline constexpr const char* ExtraPercentsLabel = "额外时间（%）(&E)：";
+inline constexpr const char* ExtraPercentsHint = "如 25,50";
 // The screen the count is shown on; %1 its number, %2 × %3 its size in pixels.
 inline constexpr const char* ScreensCaption = "显示在";
 inline constexpr const char* ScreenCaption = "屏幕 %1（%2 × %3）";

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -533,6 +534,62 @@ TEST_F(WithAWarningStage, ShowsItsColourAndItsText)
     Keep(shot, "stage");
     timer->Keys("F2");
     EXPECT_TRUE(PollUntil([&] { return ColourArea(Shot(), digitsArea, orange).pixels == 0; }, 5s));
+}
+
+// An exam: the start and end line with 25 % extra time, white in the space
+// under the title, the designed title and digits where they were; a
+// suspend moves the ends and says how long it lasts.
+class WithTheTimesLine : public OnTheDesktop {
+protected:
+    std::string StartConfig() const override
+    {
+        return "[main]\r\ntitle=期中考试\r\ntime=2700\r\n[more]\r\nline=1\r\nextra=25\r\n";
+    }
+};
+
+TEST_F(WithTheTimesLine, ShowsTheStartAndTheEndsUnderTheTitleAndTheSuspend)
+{
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return Digits(shot = Shot()).pixels > 50000; }, 10s));
+    const QRect client = Client();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRect titleBand(client.left(), client.top() + 40, client.width(), DigitPanelTop - 40);
+    const QRect lineBand(client.left(), client.top() + DigitPanelTop, client.width(), 40);
+    const TColourArea title = ColourArea(shot, titleBand, white);
+    ASSERT_GT(title.pixels, 500);
+    EXPECT_EQ(ColourArea(shot, lineBand, white).pixels, 0) << "no line before a count";
+    const TColourArea designedDigits = Digits(shot);
+
+    timer->Keys("F1");
+    TColourArea line;
+    ASSERT_TRUE(PollUntil([&] { return (line = ColourArea(shot = Shot(), lineBand, white)).pixels > 300; }, 10s));
+    // "开始 HH:mm  结束 HH:mm  +25% 结束 HH:mm", centred like the title.
+    EXPECT_GT(line.bounds.width(), 300);
+    EXPECT_LT(std::abs(line.bounds.center().x() - client.center().x()), 20);
+    const TColourArea titleNow = ColourArea(shot, titleBand, white);
+    EXPECT_EQ(titleNow.pixels, title.pixels) << "the title stays as designed";
+    EXPECT_EQ(titleNow.bounds, title.bounds);
+    // "2700" in place of the designed "0379": the count has begun.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const TColourArea digits = Digits(shot = Shot());
+            return digits.pixels > 20000 && digits.pixels != designedDigits.pixels;
+        },
+        5s));
+    EXPECT_LT(std::abs(Digits(shot).bounds.center().y() - designedDigits.bounds.center().y()), 5)
+        << "the digits stay where they were";
+    Keep(shot, "exam-line");
+
+    timer->Keys("b");
+    // "  暂停 N 秒" joins the line after a second; "已暂停" shows under it.
+    ASSERT_TRUE(PollUntil(
+        [&] { return ColourArea(shot = Shot(), lineBand, white).bounds.width() > line.bounds.width() + 50; },
+        10s));
+    const QRect markBand(client.left(), client.top() + DigitPanelTop + 40, client.width(), 50);
+    EXPECT_GT(ColourArea(shot, markBand, white).pixels, 100);
+    Keep(shot, "exam-suspended");
+    timer->Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return ColourArea(Shot(), lineBand, white).pixels == 0; }, 5s));
 }
 
 // A terminating signal while a box waits ends the program without carrying

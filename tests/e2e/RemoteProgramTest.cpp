@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QMessageAuthenticationCode>
 #include <QTcpServer>
+#include <QTime>
 #include <algorithm>
 #include <atomic>
 #include <dirent.h>
@@ -451,6 +452,72 @@ TEST(RemoteProgram, AViewerShowsOvertimeInRed)
     EXPECT_EQ(digits("getComputedStyle(d).color"), QStringLiteral("rgb(255, 0, 0)"));
     timer.Keys("F2");
     EXPECT_TRUE(PollUntil([&] { return digits("getComputedStyle(d).color") == yellow; }, 5s));
+}
+
+// An exam steered from the phone: a count to a clock time a few minutes on,
+// its start and end line on the viewer with the extra time and, once held,
+// the suspend; a clock time already past is refused on the phone.
+TEST(RemoteProgram, AViewerShowsTheStartAndEndLineOfACountToAClockTime)
+{
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite());
+    const QTime now = QTime::currentTime();
+    if (now > QTime(23, 55) || now < QTime(0, 5))
+        GTEST_SKIP() << "too near midnight for a clock time today either side of now";
+    NeedApplication();
+    TXvfb server(1024, 768);
+    const quint16 port = FreePort();
+    const TTempFolder configHome;
+    TTimerProcess timer(server.Name(), std::string("[main]\r\ntime=60\r\n[more]\r\nline=2\r\nextra=25\r\n"), false,
+                        {"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    ASSERT_TRUE(PollUntil([&] { return !KeptKey(configHome).empty(); }, 5s)) << timer.Output();
+    const QString site = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    THeadlessChromium chromium(site + QStringLiteral("/"));
+    const int control =
+        chromium.Open(site + QStringLiteral("/control#key=") + QString::fromStdString(KeptKey(configHome)));
+    const auto text = [&](int tab, const char* id) {
+        return chromium
+            .Evaluate(tab,
+                      QStringLiteral("document.getElementById('%1')?.textContent ?? ''").arg(QLatin1String(id)))
+            .toString();
+    };
+    ASSERT_TRUE(PollUntil([&] { return text(0, "digits") == QStringLiteral("0379"); }, 10s)) << timer.Output();
+    EXPECT_EQ(text(0, "times"), QString()) << "no line before a count";
+    const auto typeDuration = [&](const QString& typed) {
+        chromium.Evaluate(control, QStringLiteral("(() => { const form = document.getElementById('seconds');"
+                                                  " form.elements.text.value = '%1'; form.requestSubmit(); })()")
+                                       .arg(typed));
+    };
+
+    const QString past = now.addSecs(-120).toString(QStringLiteral("HH:mm"));
+    typeDuration(past);
+    EXPECT_TRUE(PollUntil([&] { return text(control, "error").contains(past); }, 10s))
+        << text(control, "error").toStdString();
+    EXPECT_EQ(text(0, "digits"), QStringLiteral("0379")) << "nothing started";
+
+    const QTime until = now.addSecs(180);
+    typeDuration(until.toString(QStringLiteral("HH:mm:ss")));
+    QString line;
+    ASSERT_TRUE(PollUntil([&] { return !(line = text(0, "times")).isEmpty(); }, 10s)) << timer.Output();
+    // The end is the time typed; 25 % of about 180 s later is the extra end.
+    EXPECT_TRUE(line.startsWith(QStringLiteral("开始 "))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("  结束 ") + until.toString(QStringLiteral("HH:mm:ss"))))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("  +25% 结束 "))) << line.toStdString();
+    // Its first number a second after the start (a loaded machine may sample later).
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            const int left = text(0, "digits").toInt();
+            return left >= 170 && left <= 180;
+        },
+        5s))
+        << text(0, "digits").toStdString();
+
+    chromium.Evaluate(control, QStringLiteral("document.getElementById('pause').click()"));
+    EXPECT_TRUE(PollUntil([&] { return text(0, "times").contains(QStringLiteral("  暂停 ")); }, 10s))
+        << text(0, "times").toStdString();
+    timer.Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return text(0, "times").isEmpty(); }, 5s));
 }
 
 // The program's resident memory, from /proc.

@@ -38,6 +38,8 @@ void ExpectSame(const TCountRecord& a, const TCountRecord& b, const std::string&
         EXPECT_EQ(a.options.stages[i].cue, b.options.stages[i].cue) << what;
         EXPECT_EQ(a.options.stages[i].text, b.options.stages[i].text) << what;
     }
+    EXPECT_EQ(a.options.timesLine, b.options.timesLine) << what;
+    EXPECT_EQ(a.options.extraPercents, b.options.extraPercents) << what;
 }
 
 TEST(CountRecord, IsWrittenAsVersionedLinesAReaderCanFollow)
@@ -68,13 +70,17 @@ TEST(CountRecord, ComesBackAsItWasKept)
     untilTen.durationText = "10:45";
     untilTen.options.digits = TDigitsFormat::MinutesSeconds;
     untilTen.options.overtime = false;
+    TCountRecord withLine = ExamRecord();
+    withLine.options.timesLine = TTimesLine::Seconds;
+    withLine.options.extraPercents = {25, 50};
     const struct {
         const char* what;
         TCountRecord record;
     } cases[] = {{"the designed count", designed},
                  {"running", ExamRecord()},
                  {"paused", paused},
-                 {"to a clock time", untilTen}};
+                 {"to a clock time", untilTen},
+                 {"with the start and end line", withLine}};
     for (const auto& c : cases) {
         const std::optional<TCountRecord> back = ParseCountRecord(CountRecordText(c.record));
         ASSERT_TRUE(back) << c.what;
@@ -117,6 +123,8 @@ TEST(CountRecord, ADamagedOrNewerRecordIsNotTrustedInPart)
         {"an unknown key", good + "colour=red\n"},
         {"a line with no =", good + "stages\n"},
         {"a blank line", good + "\n"},
+        {"a line that is no format", good + "line=3\n"},
+        {"an extra that is no percent", good + "extra=25,0\n"},
         {"no start", without("start")},
         {"no duration", without("duration")},
         {"no end", without("end")},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "countdown/Errors.h"
 #include "ui/dialogs/ChineseQtTexts.h"
 #include "ui/dialogs/QtDialogs.h"
 
@@ -33,7 +34,24 @@ struct TButton {
 
 class DialogButtons : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(InstallChineseQtTexts(translator, QStringLiteral(KELVO_RUNTIME_DIR))); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(InstallChineseQtTexts(translator, QStringLiteral(KELVO_RUNTIME_DIR)));
+        QObject::connect(&typist_, &QTimer::timeout, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr || !box->isVisible() || box->focusWidget() == nullptr)
+                return;
+            typist_.stop();
+            keys_(box);
+        });
+    }
+
+    // Types the keys once the next box is up and one of its controls has the focus.
+    void TypeWhenUp(std::function<void(QWidget*)> keys)
+    {
+        keys_ = std::move(keys);
+        typist_.start(10);
+    }
     void TearDown() override { QCoreApplication::removeTranslator(&translator); }
 
     // Opens a box, reads its buttons once it is up, and closes it.
@@ -62,6 +80,10 @@ protected:
 
     QTranslator translator;
     TQtDialogs dialogs;
+
+private:
+    QTimer typist_;
+    std::function<void(QWidget*)> keys_;
 };
 
 TEST_F(DialogButtons, ComeFromTheTranslationsFolderBesideTheProgram)
@@ -103,22 +125,8 @@ TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
 // what was chosen, ESC nothing.
 TEST_F(DialogButtons, MoreSettingsAreChosenFromTheKeyboard)
 {
-    // Types the keys once the box is up and one of its controls has the focus.
-    QTimer typist;
-    std::function<void(QWidget*)> keys;
-    QObject::connect(&typist, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr || !box->isVisible() || box->focusWidget() == nullptr)
-            return;
-        typist.stop();
-        keys(box);
-    });
-    const auto typing = [&](std::function<void(QWidget*)> next) {
-        keys = std::move(next);
-        typist.start(10);
-    };
     std::optional<TCountOptions> chosen;
-    typing([](QWidget* box) {
+    TypeWhenUp([](QWidget* box) {
         QTest::keyClick(box->focusWidget(), Qt::Key_Space); // the overtime box, first
         QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(box->focusWidget(), Qt::Key_Down); // the digits' list
@@ -129,7 +137,7 @@ TEST_F(DialogButtons, MoreSettingsAreChosenFromTheKeyboard)
     EXPECT_TRUE(chosen->overtime);
     EXPECT_EQ(chosen->digits, TDigitsFormat::MinutesSeconds);
 
-    typing([](QWidget* box) {
+    TypeWhenUp([](QWidget* box) {
         QTest::keyClick(box->focusWidget(), Qt::Key_Space);
         QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
     });
@@ -140,12 +148,7 @@ TEST_F(DialogButtons, MoreSettingsAreChosenFromTheKeyboard)
 // five minutes left, orange; F2 edits the focused cell in place.
 TEST_F(DialogButtons, WarningStagesAreEditedFromTheKeyboard)
 {
-    QTimer typist;
-    QObject::connect(&typist, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box == nullptr || !box->isVisible() || box->focusWidget() == nullptr)
-            return;
-        typist.stop();
+    TypeWhenUp([](QWidget* box) {
         for (int i = 0; i < 3; ++i) // past the overtime box, the digits' list and the stages
             QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(box->focusWidget(), Qt::Key_Space); // 添加阶段: the new row has the focus
@@ -156,7 +159,6 @@ TEST_F(DialogButtons, WarningStagesAreEditedFromTheKeyboard)
         // The closed editor goes later, so Enter is given to the box itself.
         QTest::keyClick(box, Qt::Key_Return); // the dialog takes it all
     });
-    typist.start(10);
     TCountOptions current;
     current.stages = {{300, 0x00ff00, TCue::EndCue, "还剩5分钟, 请检查"}};
     const std::optional<TCountOptions> chosen = dialogs.MoreSettings(current);
@@ -170,6 +172,36 @@ TEST_F(DialogButtons, WarningStagesAreEditedFromTheKeyboard)
     EXPECT_EQ(chosen->stages[1].colour, 0xff8000U);
     EXPECT_EQ(chosen->stages[1].cue, std::nullopt);
     EXPECT_EQ(chosen->stages[1].text, "还剩5分钟");
+}
+
+// The start and end line and its extra times from the keyboard: the list
+// after the stages' keys, then the percents; a percent out of 1 to 200 is
+// the error of a number that is none, and nothing is chosen.
+TEST_F(DialogButtons, TheTimesLineAndItsExtraTimesAreChosenFromTheKeyboard)
+{
+    const auto choose = [this](const QString& typed) {
+        TypeWhenUp([typed](QWidget* box) {
+            // Past the overtime box, the digits' list, the stages and their two keys.
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(box->focusWidget(), Qt::Key_Down);
+            QTest::keyClick(box->focusWidget(), Qt::Key_Down); // with seconds
+            QTest::keyClick(box->focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(box->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box->focusWidget(), typed);
+            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        });
+    };
+    choose(QStringLiteral("25, 50"));
+    const std::optional<TCountOptions> chosen = dialogs.MoreSettings({});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->timesLine, TTimesLine::Seconds);
+    EXPECT_EQ(chosen->extraPercents, (std::vector<std::int32_t>{25, 50}));
+
+    for (const char* bad : {"25,300", "0", "25;50"}) {
+        choose(QString::fromLatin1(bad));
+        EXPECT_THROW(dialogs.MoreSettings({}), EConvertError) << bad;
+    }
 }
 
 } // namespace

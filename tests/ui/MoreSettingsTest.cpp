@@ -1,5 +1,7 @@
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTime>
 #include <algorithm>
 #include <filesystem>
 
@@ -167,6 +169,65 @@ TEST_F(MoreSettings, LongerDigitsShrinkToFitThePanel)
     }
     EXPECT_LT(Label("lbl1")->font().pointSizeF(), Panel()->DigitPoints());
     EXPECT_GT(Label("lbl5")->font().pointSizeF(), Label("lbl1")->font().pointSizeF());
+}
+
+// Seconds since midnight of a "HH:mm:ss" on the line.
+int SecondsOfDay(const QString& time)
+{
+    return QTime(0, 0).secsTo(QTime::fromString(time, QStringLiteral("HH:mm:ss")));
+}
+
+// An exam: the line under the title while the count is there, the ends
+// from the start and the extra time, the designed controls where they were,
+// the mark of a held count under it, the viewers told the same.
+TEST_F(MoreSettings, TheStartAndEndLineShowsUnderTheTitleWhileThereIsACount)
+{
+    Create(std::string("[main]\r\ntime=600\r\n"));
+    TCountOptions chosen;
+    chosen.timesLine = TTimesLine::Seconds;
+    chosen.extraPercents = {25};
+    dialogs.nextMoreSettings.push_back(chosen);
+    Item("N21")->trigger();
+    EXPECT_EQ(ConfigFile(), "[main]\r\ntime=600\r\n[more]\r\nline=2\r\nextra=25\r\n");
+    EXPECT_TRUE(Label("lbl10")->isHidden()) << "no count, no line";
+    const QRect title = Label("lbl7")->geometry();
+    const QRect digits = Label("lbl1")->geometry();
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Label("lbl10")->isVisible());
+    const QString line = Label("lbl10")->text();
+    const QRegularExpression lineForm(QStringLiteral(
+        "^开始 (\\d\\d:\\d\\d:\\d\\d)  结束 (\\d\\d:\\d\\d:\\d\\d)  \\+25% 结束 (\\d\\d:\\d\\d:\\d\\d)$"));
+    const QRegularExpressionMatch times = lineForm.match(line);
+    ASSERT_TRUE(times.hasMatch()) << line.toStdString();
+    const int start = SecondsOfDay(times.captured(1));
+    EXPECT_EQ((SecondsOfDay(times.captured(2)) - start + 86400) % 86400, 600);
+    EXPECT_EQ((SecondsOfDay(times.captured(3)) - start + 86400) % 86400, 750);
+    EXPECT_EQ(Label("lbl7")->geometry(), title);
+    EXPECT_EQ(Label("lbl1")->geometry(), digits);
+    EXPECT_EQ(form->ShownState().times, line.toStdString());
+
+    Key(Qt::Key_B);
+    EXPECT_TRUE(Label("lbl8")->isVisible());
+    EXPECT_EQ(Label("lbl8")->y(), Label("lbl10")->height()) << "the mark of a held count under the line";
+    // Held, the line says for how long and moves the ends with it.
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Label("lbl10")->text().contains(QStringLiteral("  暂停 1 秒")); }, 3000))
+        << Text("lbl10");
+    EXPECT_EQ(form->ShownState().times, Text("lbl10"));
+
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(Label("lbl10")->isHidden());
+    EXPECT_EQ(Label("lbl8")->y(), 0);
+    EXPECT_EQ(form->ShownState().times, "");
+}
+
+TEST_F(MoreSettings, WithTheLineOffNothingShows)
+{
+    Create(std::string("[main]\r\ntime=600\r\n[more]\r\nextra=25\r\n"));
+    Key(Qt::Key_F1);
+    EXPECT_TRUE(Label("lbl10")->isHidden());
+    EXPECT_EQ(form->ShownState().times, "");
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
 #include <iterator>
 
 #include "countdown/StagesText.h"
+#include "countdown/TimesLine.h"
 #include "texts/AppTexts.h"
 
 namespace {
@@ -23,6 +25,28 @@ constexpr int StageFields = static_cast<int>(std::size(AppTexts::StageColumns));
 QString Text(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// A control under its label, which Alt and the label's letter move to.
+void AddLabelledRow(QFormLayout* layout, QDialog* dialog, const char* label, QWidget* control)
+{
+    auto* caption = new QLabel(Text(label), dialog);
+    caption->setBuddy(control);
+    layout->addRow(caption, control);
+}
+
+// A list of captions in the order of the choice's numbers, the current one shown.
+template <std::size_t Count>
+QComboBox* AddChoiceRow(QFormLayout* layout, QDialog* dialog, const char* name, const char* label,
+                        const char* const (&captions)[Count], int current)
+{
+    auto* list = new QComboBox(dialog);
+    list->setObjectName(QString::fromLatin1(name));
+    for (const char* caption : captions)
+        list->addItem(Text(caption));
+    list->setCurrentIndex(current);
+    AddLabelledRow(layout, dialog, label, list);
+    return list;
 }
 
 // One row per stage, each cell its field as config.ini writes it, edited
@@ -93,14 +117,8 @@ std::optional<TCountOptions> AskMoreSettings(QWidget* owner, const TCountOptions
     overtime->setChecked(current.overtime);
     layout->addRow(overtime);
 
-    auto* digits = new QComboBox(&dialog);
-    digits->setObjectName(QStringLiteral("digits"));
-    for (const char* caption : AppTexts::DigitsFormatCaptions)
-        digits->addItem(Text(caption));
-    digits->setCurrentIndex(static_cast<int>(current.digits));
-    auto* digitsLabel = new QLabel(Text(AppTexts::DigitsFormatLabel), &dialog);
-    digitsLabel->setBuddy(digits);
-    layout->addRow(digitsLabel, digits);
+    QComboBox* digits = AddChoiceRow(layout, &dialog, "digits", AppTexts::DigitsFormatLabel,
+                                     AppTexts::DigitsFormatCaptions, static_cast<int>(current.digits));
 
     QTableWidget* stages = StagesTable(&dialog, current.stages);
     auto* stagesLabel = new QLabel(Text(AppTexts::StagesLabel), &dialog);
@@ -121,6 +139,13 @@ std::optional<TCountOptions> AskMoreSettings(QWidget* owner, const TCountOptions
     });
     layout->addRow(stageKeys);
 
+    QComboBox* timesLine = AddChoiceRow(layout, &dialog, "timesLine", AppTexts::TimesLineLabel,
+                                        AppTexts::TimesLineCaptions, static_cast<int>(current.timesLine));
+    auto* extra = new QLineEdit(QString::fromStdString(ExtraPercentsText(current.extraPercents)), &dialog);
+    extra->setObjectName(QStringLiteral("extra"));
+    extra->setPlaceholderText(Text(AppTexts::ExtraPercentsHint));
+    AddLabelledRow(layout, &dialog, AppTexts::ExtraPercentsLabel, extra);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -132,5 +157,7 @@ std::optional<TCountOptions> AskMoreSettings(QWidget* owner, const TCountOptions
     chosen.overtime = overtime->isChecked();
     chosen.digits = static_cast<TDigitsFormat>(digits->currentIndex());
     chosen.stages = TableStages(stages);
+    chosen.timesLine = static_cast<TTimesLine>(timesLine->currentIndex());
+    chosen.extraPercents = ParseExtraPercents(extra->text().trimmed().toStdString());
     return chosen;
 }

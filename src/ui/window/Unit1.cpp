@@ -135,6 +135,7 @@ void TForm1::ColourDigits()
 void TForm1::SetClockText(const std::string& text)
 {
     lbl2->setText(QString::fromStdString(text));
+    ShowTimesLine();
     ShownStateChanged();
 }
 
@@ -165,6 +166,7 @@ void TForm1::ShowState(const TCountState& state)
         marks << QString::fromStdString(stage_->text);
     lbl8->setText(marks.join(QLatin1Char(' ')));
     lbl8->setVisible(!marks.isEmpty());
+    FollowTimesLine(state.phase);
     pnl1Resize();
     KeepCount();
     ShownStateChanged();
@@ -257,6 +259,7 @@ void TForm1::N21Click()
         countdown_->SetOptions(countOptions_);
         KeepCount();
         ScrollBar1Change(pnl2->DigitPoints());
+        ShowTimesLine();
     });
 }
 

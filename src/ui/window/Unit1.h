@@ -177,6 +177,9 @@ private:
     void KeepCount();
     void ReportEndedMeanwhile(std::int64_t endUtcMs);
     void ShownStateChanged();
+    // The start and end line as the count tells it now (Unit1TimesLine.cpp).
+    void ShowTimesLine();
+    void FollowTimesLine(TCountPhase phase);
 
     // TDurationHost
     std::string InputBox(const std::string& caption, const std::string& prompt,
@@ -250,6 +253,9 @@ private:
     QLabel* lbl7 = nullptr;
     QLabel* lbl8 = nullptr; // the mark of a held count, over the digits
     QLabel* lbl9 = nullptr; // the lock's mark, in the top left corner
+    QLabel* lbl10 = nullptr; // the start and end line, under the title
+    // Renews the line while the count is held: its suspend grows.
+    QTimer* tmr3 = nullptr;
     QLabel* img1 = nullptr;
     QWidget* pnl1 = nullptr;
     TOptionsPanel* pnl2 = nullptr;

@@ -23,6 +23,8 @@ constexpr int WindowTextPixels = 12;
 constexpr int TitlePixels = 40;
 constexpr int ClockPixels = 56;
 constexpr int LockMarkPixels = 16;
+constexpr int TimesLinePixels = 22;
+constexpr int TimesLineRenewMilliseconds = 1000;
 constexpr int BadgeMilliseconds = 10000;
 
 const QColor ClockGreen(128, 255, 0);
@@ -45,6 +47,11 @@ QFont TitleFont(double scale)
 QFont LockMarkFont(double scale)
 {
     return DesignFontPixels(DesignFamilies::YaHei, ScaledLength(LockMarkPixels, scale), true);
+}
+
+QFont TimesLineFont(double scale)
+{
+    return DesignFontPixels(DesignFamilies::YaHei, ScaledLength(TimesLinePixels, scale), true);
 }
 
 QFont ClockFont(double scale)
@@ -134,6 +141,8 @@ void TForm1::CreateControls()
     shp1->setObjectName(QStringLiteral("shp1"));
     lbl8 = MakeLabel(pnl1, "lbl8", AppTexts::PausedMark, TitleFont(1), Qt::white);
     lbl8->hide();
+    lbl10 = MakeLabel(pnl1, "lbl10", "", TimesLineFont(1), Qt::white);
+    lbl10->hide();
     OnEvent(pnl1, QEvent::Resize, [this] { pnl1Resize(); });
 
     CreateOptionsPanel();
@@ -161,6 +170,8 @@ void TForm1::CreateControls()
     tmr2 = MakeTimer(this, "tmr2", BadgeMilliseconds, Qt::CoarseTimer);
     connect(tmr2, &QTimer::timeout, this, [this] { tmr2Timer(); });
     tmr2->start();
+    tmr3 = MakeTimer(this, "tmr3", TimesLineRenewMilliseconds, Qt::CoarseTimer);
+    connect(tmr3, &QTimer::timeout, this, [this] { ShowTimesLine(); });
 }
 
 void TForm1::CreateOptionsPanel()
@@ -186,6 +197,7 @@ void TForm1::SetDesignScale(double scale)
     lbl7->setFont(TitleFont(scale));
     lbl8->setFont(TitleFont(scale));
     lbl9->setFont(LockMarkFont(scale));
+    lbl10->setFont(TimesLineFont(scale));
     lbl2->setFont(ClockFont(scale));
     ScrollBar1Change(pnl2->DigitPoints());
     shp1->SetScale(scale);

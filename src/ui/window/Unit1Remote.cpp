@@ -38,9 +38,12 @@ std::string TForm1::Run(TRemoteCommand command, const std::string& text)
 
 TRemoteState TForm1::ShownState() const
 {
-    return {lbl7->text().toStdString(), lbl1->text().toStdString(), lbl2->text().toStdString(),
+    return {lbl7->text().toStdString(),
+            lbl1->text().toStdString(),
+            lbl2->text().toStdString(),
             lbl8->isHidden() ? std::string() : lbl8->text().toStdString(),
-            stage_ ? QColor::fromRgb(static_cast<QRgb>(stage_->colour)).name().toStdString() : std::string()};
+            stage_ ? QColor::fromRgb(static_cast<QRgb>(stage_->colour)).name().toStdString() : std::string(),
+            lbl10->isHidden() ? std::string() : lbl10->text().toStdString()};
 }
 
 void TForm1::WatchShownState(std::function<void()> watcher)
