@@ -251,8 +251,8 @@ private:
     QLabel* lbl3 = nullptr;
     QLabel* lbl5 = nullptr;
     QLabel* lbl7 = nullptr;
-    QLabel* lbl8 = nullptr; // the mark of a held count, over the digits
-    QLabel* lbl9 = nullptr; // the lock's mark, in the top left corner
+    QLabel* lbl8 = nullptr;  // the mark of a held count, over the digits
+    QLabel* lbl9 = nullptr;  // the lock's mark, in the top left corner
     QLabel* lbl10 = nullptr; // the start and end line, under the title
     // Renews the line while the count is held: its suspend grows.
     QTimer* tmr3 = nullptr;
