@@ -39,6 +39,7 @@ TCountOptions ReadCountOptions(const TSettingsStore& settings)
         ReadChoice(settings, CountOptionKeys::TimesLine, static_cast<int>(TTimesLine::Seconds)));
     options.extraPercents =
         ParseExtraPercents(settings.ReadString(CountOptionKeys::Section, CountOptionKeys::Extra, ""));
+    options.keepCount = ReadChoice(settings, CountOptionKeys::KeepCount, 1) == 1;
     return options;
 }
 
@@ -55,4 +56,5 @@ void WriteCountOptions(TSettingsStore& settings, const TCountOptions& before, co
     const std::string extra = ExtraPercentsText(after.extraPercents);
     if (ExtraPercentsText(before.extraPercents) != extra)
         settings.WriteString(CountOptionKeys::Section, CountOptionKeys::Extra, extra);
+    WriteChoice(settings, CountOptionKeys::KeepCount, before.keepCount, after.keepCount);
 }

@@ -9,7 +9,8 @@ class TSettingsStore;
 // "H:MM:SS", stages= the warning stages as StagesText writes them, their
 // texts in UTF-8 (or as a Chinese Windows wrote them), line=1 shows the
 // start and end line in minutes, line=2 with seconds, extra=25,50 its extra
-// times' ends; a missing key is the designed count.
+// times' ends, keep=1 keeps the running count on disk for the start after a
+// crash; a missing key is the designed count.
 namespace CountOptionKeys {
 inline constexpr const char* Section = "more";
 inline constexpr const char* Overtime = "overtime";
@@ -17,6 +18,7 @@ inline constexpr const char* Digits = "digits";
 inline constexpr const char* Stages = "stages";
 inline constexpr const char* TimesLine = "line";
 inline constexpr const char* Extra = "extra";
+inline constexpr const char* KeepCount = "keep";
 // The clock time the chosen duration lasts until ("10:45"), empty or
 // missing when it is a number of seconds ([main]'s time): the designed
 // reader of [main] expects a number there.

@@ -45,6 +45,9 @@ struct TCountOptions {
     // Extra time, in percent of the duration as given: each adds its end to
     // the line.
     std::vector<std::int32_t> extraPercents;
+    // The running count kept on disk, so that a crash or a power cut does
+    // not lose it: the next start offers to go on with it.
+    bool keepCount = false;
 };
 
 // What the window, the viewers and the phone show beside the digits.

@@ -11,8 +11,9 @@ void TCountKeeper::Follow(TCountPhase phase, const std::optional<TCountTimes>& t
 {
     if (path_.isEmpty())
         return;
-    // Past its end there is nothing to go on with after a crash.
-    if (!times || phase == TCountPhase::Idle || phase == TCountPhase::Overtime) {
+    // Past its end there is nothing to go on with after a crash; and nothing
+    // is kept unless it was asked for.
+    if (!options.keepCount || !times || phase == TCountPhase::Idle || phase == TCountPhase::Overtime) {
         if (kept_)
             Forget();
         return;

@@ -7,7 +7,8 @@
 #include "countdown/CountState.h"
 #include "countdown/CountTimes.h"
 
-// Keeps the state file in step with the count, at its changes only: written
+// Keeps the state file in step with the count when the options ask for it
+// (keepCount), at its changes only: written
 // when what the record holds changed (a start or a restart, a pause, a
 // resume, a restore, other options), removed when the count is over (its
 // end, a stop). A file this run did not write is left alone until then.

@@ -70,6 +70,8 @@ inline constexpr const char* TimesLineLabel = "开始/结束时间(&T)：";
 inline constexpr const char* TimesLineCaptions[] = {"不显示", "显示到分（09:00）", "显示到秒（09:00:00）"};
 inline constexpr const char* ExtraPercentsLabel = "额外时间（%）(&E)：";
 inline constexpr const char* ExtraPercentsHint = "如 25,50";
+// The running count kept on disk, offered again at the next start.
+inline constexpr const char* KeepCountCaption = "崩溃或断电后可继续计时(&K)";
 // The screen the count is shown on; %1 its number, %2 × %3 its size in pixels.
 inline constexpr const char* ScreensCaption = "显示在";
 inline constexpr const char* ScreenCaption = "屏幕 %1（%2 × %3）";

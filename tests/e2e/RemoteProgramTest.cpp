@@ -231,12 +231,7 @@ TEST(RemoteProgram, OpensAPortOnlyWhenAskedTo)
         timer.Keys("F1");
         EXPECT_EQ(ListeningPorts(timer.Pid()), std::set<int>{});
         EXPECT_EQ(timer.ConfigBytes(), "[main]\r\ntime=60\r\n");
-        // No key is kept: only the running count is, there.
-        std::vector<std::string> kept;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(configHome.Path()))
-            if (!entry.is_directory())
-                kept.push_back(entry.path().filename().string());
-        EXPECT_EQ(kept, std::vector<std::string>{"count-state"});
+        EXPECT_TRUE(std::filesystem::is_empty(configHome.Path()));
     }
     const quint16 port = FreePort();
     const std::string config = "[main]\r\ntime=60\r\n[remote]\r\nport=" + std::to_string(port) + "\r\n";

@@ -32,7 +32,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const std::string ApplicationTitle = "Kelvo教学专用倒计时定时器";
-const std::string Config = "[main]\r\ntime=300\r\n";
+// "崩溃或断电后可继续计时" chosen in 更多设置.
+const std::string Config = "[main]\r\ntime=300\r\n[more]\r\nkeep=1\r\n";
 const std::string QuestionStart = "上次的倒计时尚未结束（还剩 ";
 
 std::int64_t NowUtcMs()

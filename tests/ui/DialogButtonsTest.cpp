@@ -115,6 +115,7 @@ TEST_F(DialogButtons, ReadAndAnnounceChineseInEveryBox)
                   {{"到时后继续计时（超时）(O)", "到时后继续计时（超时）(O)"},
                    {"添加阶段(A)", "添加阶段(A)"},
                    {"删除阶段(R)", "删除阶段(R)"},
+                   {"崩溃或断电后可继续计时(K)", "崩溃或断电后可继续计时(K)"},
                    ok,
                    cancel}},
          })

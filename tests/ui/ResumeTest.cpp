@@ -11,6 +11,9 @@ namespace {
 
 using Resume = FormFixture;
 
+// "崩溃或断电后可继续计时" chosen in 更多设置.
+const std::string KeepChosen = "[more]\r\nkeep=1\r\n";
+
 TTickTimer* Tick(TForm1& form)
 {
     return form.findChild<TTickTimer*>(QStringLiteral("tmr1"));
@@ -23,7 +26,7 @@ std::optional<TCountRecord> Kept(const std::filesystem::path& path)
 
 TEST_F(Resume, TheStateIsWrittenAtEachChangeOfTheCountAndNeverAtATick)
 {
-    Create(std::string("[main]\r\ntime=120\r\n"));
+    Create("[main]\r\ntime=120\r\n" + KeepChosen);
     const std::int64_t keyAt = wallClock.NowUtcMs();
     EXPECT_FALSE(std::filesystem::exists(StatePath())) << "kept while idle";
     Key(Qt::Key_F1);
@@ -63,6 +66,7 @@ TEST_F(Resume, ACountThatEndsOrRunsIntoOvertimeIsNoLongerKept)
     for (const bool overtime : {false, true}) {
         TCountOptions options;
         options.overtime = overtime;
+        options.keepCount = true;
         dialogs.nextMoreSettings.push_back(options);
         Create(std::string("[main]\r\ntime=1\r\n"));
         Item("N21")->trigger();
@@ -76,11 +80,40 @@ TEST_F(Resume, ACountThatEndsOrRunsIntoOvertimeIsNoLongerKept)
 
 TEST_F(Resume, ANormalExitLeavesNothingToGoOnWith)
 {
-    Create(std::string("[main]\r\ntime=120\r\n"));
+    Create("[main]\r\ntime=120\r\n" + KeepChosen);
     Key(Qt::Key_F1);
     Key(Qt::Key_B);
     ASSERT_TRUE(Kept(StatePath()));
     Destroy();
+    EXPECT_FALSE(std::filesystem::exists(StatePath()));
+}
+
+TEST_F(Resume, UnchosenNothingIsKeptAndNothingAsked)
+{
+    Create(std::string("[main]\r\ntime=120\r\n"));
+    Key(Qt::Key_F1);
+    Key(Qt::Key_B);
+    EXPECT_FALSE(std::filesystem::exists(StatePath())) << "kept unasked";
+    Destroy();
+
+    // One kept while it was chosen, and the choice taken back since.
+    TCountRecord record;
+    record.times.startUtcMs = wallClock.NowUtcMs() - 10000;
+    record.times.durationSeconds = 300;
+    record.durationText = "300";
+    ASSERT_TRUE(KeepCountState(QString::fromStdString(StatePath().string()), record));
+    Create(std::string("[main]\r\ntime=120\r\n"));
+    form->GoOnWithLastCount();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(Text("lbl1"), "0379");
+
+    // Taken back during a count: what was kept goes.
+    Destroy();
+    Create("[main]\r\ntime=120\r\n" + KeepChosen);
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Kept(StatePath()));
+    dialogs.nextMoreSettings.push_back(TCountOptions{});
+    Item("N21")->trigger();
     EXPECT_FALSE(std::filesystem::exists(StatePath()));
 }
 
@@ -103,7 +136,7 @@ protected:
 
     void StartAgain()
     {
-        Create(std::string("[main]\r\ntime=60\r\n"));
+        Create("[main]\r\ntime=60\r\n" + KeepChosen);
         form->GoOnWithLastCount();
     }
 };
@@ -123,7 +156,7 @@ TEST_F(ACountLeftBehind, 继续GoesOnByTheWallClockWithTheOptionsItRanWith)
     const std::optional<TCountRecord> kept = Kept(StatePath());
     ASSERT_TRUE(kept);
     EXPECT_EQ(CountRecordText(*kept), CountRecordText(record));
-    EXPECT_EQ(ConfigFile(), "[main]\r\ntime=60\r\n");
+    EXPECT_EQ(ConfigFile(), "[main]\r\ntime=60\r\n" + KeepChosen);
 }
 
 TEST_F(ACountLeftBehind, AHeldCountComesBackHeld)

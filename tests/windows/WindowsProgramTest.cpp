@@ -358,7 +358,7 @@ TEST_F(OnAChineseWindows, KeepsTheRunningCountInAppDataAndGoesOnWithItAfterAKill
     NeedApplication();
     const std::filesystem::path stateFile =
         std::filesystem::path(TWinePrefix::Shared(desktop->Name()).LocalAppData()) / "kelvo-timer" / "count-state";
-    const std::string config = "[main]\r\ntime=300\r\n";
+    const std::string config = "[main]\r\ntime=300\r\n[more]\r\nkeep=1\r\n"; // 崩溃或断电后可继续计时
     TWineTimer::TOptions remote;
     const quint16 port = FreePort();
     remote.arguments = {"--remote=" + std::to_string(port)};

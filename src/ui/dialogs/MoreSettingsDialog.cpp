@@ -146,6 +146,11 @@ std::optional<TCountOptions> AskMoreSettings(QWidget* owner, const TCountOptions
     extra->setPlaceholderText(Text(AppTexts::ExtraPercentsHint));
     AddLabelledRow(layout, &dialog, AppTexts::ExtraPercentsLabel, extra);
 
+    auto* keepCount = new QCheckBox(Text(AppTexts::KeepCountCaption), &dialog);
+    keepCount->setObjectName(QStringLiteral("keepCount"));
+    keepCount->setChecked(current.keepCount);
+    layout->addRow(keepCount);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -159,5 +164,6 @@ std::optional<TCountOptions> AskMoreSettings(QWidget* owner, const TCountOptions
     chosen.stages = TableStages(stages);
     chosen.timesLine = static_cast<TTimesLine>(timesLine->currentIndex());
     chosen.extraPercents = ParseExtraPercents(extra->text().trimmed().toStdString());
+    chosen.keepCount = keepCount->isChecked();
     return chosen;
 }

@@ -17,7 +17,7 @@ void TForm1::KeepCount()
 
 void TForm1::GoOnWithLastCount()
 {
-    if (keeper_.Path().isEmpty())
+    if (keeper_.Path().isEmpty() || !countOptions_.keepCount)
         return;
     const std::optional<TCountRecord> record = ReadCountState(keeper_.Path());
     // A file that is not a record is not trusted: the next count replaces it.
@@ -44,6 +44,8 @@ void TForm1::GoOnWithLastCount()
     }
     // The count goes on as it was started, whatever config.ini says now.
     countOptions_ = record->options;
+    // It was kept, so keeping it was chosen: it stays kept.
+    countOptions_.keepCount = true;
     countdown_->SetOptions(countOptions_);
     ScrollBar1Change(pnl2->DigitPoints());
     // Its end may have come while the question waited.
