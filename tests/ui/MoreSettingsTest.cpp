@@ -167,8 +167,15 @@ TEST_F(MoreSettings, LongerDigitsShrinkToFitThePanel)
         const QLabel* digits = Label(layer);
         EXPECT_LE(QFontMetricsF(digits->font()).horizontalAdvance(digits->text()), panel->width()) << layer;
     }
-    EXPECT_LT(Label("lbl1")->font().pointSizeF(), Panel()->DigitPoints());
-    EXPECT_GT(Label("lbl5")->font().pointSizeF(), Label("lbl1")->font().pointSizeF());
+    const double shrunk = Label("lbl1")->font().pointSizeF();
+    EXPECT_LT(shrunk, Panel()->DigitPoints());
+    EXPECT_GT(Label("lbl5")->font().pointSizeF(), shrunk);
+    // A digit fewer is fitted again, larger; within one shape the size holds.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Text("lbl1") == "99:59:59"; }, 2500));
+    const double fewer = Label("lbl1")->font().pointSizeF();
+    EXPECT_GT(fewer, shrunk);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Text("lbl1") == "99:59:58"; }, 2500));
+    EXPECT_EQ(Label("lbl1")->font().pointSizeF(), fewer);
 }
 
 // Seconds since midnight of a "HH:mm:ss" on the line.

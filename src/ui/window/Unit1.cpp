@@ -115,8 +115,7 @@ void TForm1::SetBigText(const std::string& text)
     lbl1->setText(QString::fromStdString(text));
     lbl5->setText(lbl1->text());
     ColourDigits();
-    if (DigitsMayBeLonger())
-        ScrollBar1Change(pnl2->DigitPoints());
+    FitDigitsOfNewShape();
     ShownStateChanged();
 }
 

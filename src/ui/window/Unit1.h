@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -159,6 +160,8 @@ private:
     void ScrollBar1Change(int position); // digit size
     // With a choice beyond the design, the digits shrink to fit the panel.
     bool DigitsMayBeLonger() const;
+    // Fits the digits to the panel again when their text took another shape.
+    void FitDigitsOfNewShape();
     // The digits' colour for what they show: overtime's red, else the
     // warning stage's, else the designed yellow.
     void ColourDigits();
@@ -220,6 +223,8 @@ private:
     TWholeNumberField threshold_;
     TAnchorLayout anchors_{DesignedClientSize};
     double designScale_ = 1;
+    // The digits' text, every digit as 0, as ScrollBar1Change last fitted it.
+    QString fittedShape_;
     bool closed_ = false;
     bool locked_ = false;
     // The application was told to quit (a logout, a shutdown): its windows

@@ -16,6 +16,30 @@ void SetPointSize(QLabel* label, double points)
     label->setFont(font);
 }
 
+// The text with every digit as the font's widest: one fit holds for every
+// text of that shape, so a count is fitted again only when its shape
+// changes ("+9" to "+10"), not at every tick.
+QString WidestOfShape(const QString& text, const QFontMetricsF& metrics)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    QString shape = text;
+    for (QChar& c : shape)
+        if (c.isDigit())
+            c = widest;
+    return shape;
+}
+
+QString ShapeOf(QString text)
+{
+    for (QChar& c : text)
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    return text;
+}
+
 }
 
 void TForm1::pnl1Resize()
@@ -36,6 +60,12 @@ bool TForm1::DigitsMayBeLonger() const
     return countOptions_.overtime || countOptions_.digits != TDigitsFormat::Seconds;
 }
 
+void TForm1::FitDigitsOfNewShape()
+{
+    if (DigitsMayBeLonger() && ShapeOf(lbl5->text()) != fittedShape_)
+        ScrollBar1Change(pnl2->DigitPoints());
+}
+
 void TForm1::ScrollBar1Change(int position)
 {
     // The slider counts designed points; the digits are drawn at the window's scale.
@@ -43,7 +73,9 @@ void TForm1::ScrollBar1Change(int position)
     SetPointSize(lbl5, (position + WindowLook::OutlineExtraPoints) * scale);
     // "+1:00:00" at the slider's size may be wider than the panel: drawn
     // smaller rather than cut off. The designed digits keep their size.
-    const double width = QFontMetricsF(lbl5->font()).horizontalAdvance(lbl5->text());
+    const QFontMetricsF metrics(lbl5->font());
+    const double width = metrics.horizontalAdvance(WidestOfShape(lbl5->text(), metrics));
+    fittedShape_ = ShapeOf(lbl5->text());
     if (DigitsMayBeLonger() && width > pnl1->width()) {
         scale *= pnl1->width() / width;
         SetPointSize(lbl5, (position + WindowLook::OutlineExtraPoints) * scale);
