@@ -8,9 +8,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "FirstFrameStamp.h"
+#include "ProcessCpu.h"
 #include "Processes.h"
 #include "ProgramFolder.h"
 
@@ -22,21 +22,6 @@ namespace {
 constexpr auto WindowTimeout = 20s;
 constexpr auto ExitTimeout = 5s;
 constexpr double KiBPerMiB = 1024;
-
-// The program's user and system CPU so far, from /proc, in clock ticks.
-double CpuSecondsSoFar(pid_t pid)
-{
-    const std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
-    // Fields after the command name, which may hold spaces: utime and stime
-    // are the 12th and 13th.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string skipped;
-    for (int field = 0; field < 11; ++field)
-        fields >> skipped;
-    long long user = 0, system = 0;
-    fields >> user >> system;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // The stamp the program printed at its first frame, if it did yet.
 std::optional<long long> FirstFrameNs(const fs::path& log)

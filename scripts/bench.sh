@@ -9,7 +9,9 @@
 #   4. the window moved between a laptop's screen and a projector: the time
 #      until it covers the other screen, and its CPU in the 3 s after,
 #   5. from each second of a count to the frame on screen that shows it, on
-#      Xvfb and on the dummy Xorg; then the Windows build under Wine, once
+#      Xvfb and on the dummy Xorg, each round as designed and with warning
+#      stages and overtime on, with the CPU per counted second of both;
+#      then the Windows build under Wine, once
 #      scripts/windows.sh has built it, with its start-up beside a bare Qt
 #      window's (WINDOWS_PACKAGE and WINDOWS_BASELINE name another build).
 # What each prints is also kept in build-bench/bench-results/; the last
@@ -74,7 +76,7 @@ else
   echo "placement: skipped (the dummy Xorg needs root)" | tee "$results/placement.txt"
 fi
 # The dummy Xorg part needs root; the bench says so and goes on without it.
-run pixels ./kelvo_pixels_bench "$count_seconds"
+run pixels ./kelvo_pixels_bench "$count_seconds" "$rounds"
 if [ -n "$windows_package" ] && [ -f "$windows_package/kelvo-timer.exe" ] && [ -f "$windows_baseline" ]; then
   run wine-pixels ./kelvo_wine_pixels_bench "$windows_package" "$windows_baseline" "$count_seconds"
 else
@@ -86,7 +88,8 @@ tick=$(grep '^tick: ' "$results/tick.txt" | cut -d' ' -f2-4 || true)
 resources=$(grep '^resources: ' "$results/resources.txt" | cut -d' ' -f2- || true)
 placement=$(grep '^placement: ' "$results/placement.txt" | cut -d' ' -f2- || true)
 pixels=$(grep '^pixels: ' "$results/pixels.txt" | cut -d' ' -f2- || true)
+modes=$(grep '^modes: ' "$results/pixels.txt" | cut -d' ' -f2- || true)
 wine_pixels=$(grep '^wine-pixels: ' "$results/wine-pixels.txt" | cut -d' ' -f2- || true)
-echo "bench: tick $tick $resources placement $placement pixels $pixels wine-pixels $wine_pixels" |
+echo "bench: tick $tick $resources placement $placement pixels $pixels modes $modes wine-pixels $wine_pixels" |
   tee "$results/summary.txt"
 exit "$failed"

@@ -75,6 +75,9 @@ echo "windows: $(du -h "$build/$name.zip" | cut -f1) $build/$name.zip"
 echo "windows: $(du -h "$build/$name-setup.exe" | cut -f1) $build/$name-setup.exe"
 
 if $run_tests; then
+  # The tests are built for this machine: pkg-config must find its own
+  # libraries again, not the sysroot's.
+  unset PKG_CONFIG_LIBDIR PKG_CONFIG_PATH
   bash scripts/install-deps.sh test
   cmake -S . -B build -DKELVO_WINDOWS_PACKAGE="$stage" -DKELVO_WINDOWS_SETUP="$build/$name-setup.exe"
   cmake --build build -j2 --target windows_program_tests

@@ -45,7 +45,7 @@ THeadlessChromium::THeadlessChromium(const QString& url)
 {
     pid_ = Spawn({"chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+                  "--window-size=1024,768", "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
                   "--user-data-dir=" + profile_.Path().string(), url.toStdString()});
     // With port 0 chromium writes the port it took into the profile.
     const bool listening = PollUntil(
@@ -100,26 +100,38 @@ int THeadlessChromium::Open(const QString& url)
     return static_cast<int>(tabs_.size()) - 1;
 }
 
-QJsonValue THeadlessChromium::Evaluate(int tab, const QString& expression)
+QJsonObject THeadlessChromium::Call(int tab, const QString& method, const QJsonObject& params)
 {
     QWebSocket& socket = *tabs_.at(static_cast<std::size_t>(tab));
     const int id = ++nextId_;
-    QJsonValue value;
+    QJsonObject result;
     bool answered = false;
     const QMetaObject::Connection answer =
         QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
             const QJsonObject reply = QJsonDocument::fromJson(message.toUtf8()).object();
             if (reply[QStringLiteral("id")].toInt() != id)
                 return;
-            value = reply[QStringLiteral("result")][QStringLiteral("result")][QStringLiteral("value")];
+            result = reply[QStringLiteral("result")].toObject();
             answered = true;
         });
-    const QJsonObject call{{QStringLiteral("id"), id},
-                           {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
-                           {QStringLiteral("params"), QJsonObject{{QStringLiteral("expression"), expression},
-                                                                  {QStringLiteral("returnByValue"), true}}}};
+    const QJsonObject call{
+        {QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
     socket.sendTextMessage(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
     Await([&] { return answered; });
     QObject::disconnect(answer);
-    return value;
+    return result;
+}
+
+QJsonValue THeadlessChromium::Evaluate(int tab, const QString& expression)
+{
+    return Call(tab, QStringLiteral("Runtime.evaluate"),
+                {{QStringLiteral("expression"), expression},
+                 {QStringLiteral("returnByValue"), true}})[QStringLiteral("result")][QStringLiteral("value")];
+}
+
+QImage THeadlessChromium::Screenshot(int tab)
+{
+    const QJsonObject shot =
+        Call(tab, QStringLiteral("Page.captureScreenshot"), {{QStringLiteral("format"), QStringLiteral("png")}});
+    return QImage::fromData(QByteArray::fromBase64(shot[QStringLiteral("data")].toString().toLatin1()), "PNG");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <memory>
@@ -30,8 +32,12 @@ public:
     int Open(const QString& url);
     // The value of a JavaScript expression in a tab, or undefined.
     QJsonValue Evaluate(int tab, const QString& expression);
+    // What the tab shows now, as chromium drew it; null when it did not answer.
+    QImage Screenshot(int tab);
 
 private:
+    // The result of one DevTools method in a tab, or an empty object.
+    QJsonObject Call(int tab, const QString& method, const QJsonObject& params);
     QByteArray DevTools(const QByteArray& method, const QString& path);
     std::unique_ptr<QWebSocket> Attach(const QString& debuggerUrl);
 

@@ -1,14 +1,18 @@
 #include "Pixels.h"
 
 #include <QString>
+#include <cstdlib>
 
-TColourArea ColourArea(const QImage& image, QRect within, QRgb colour)
+TColourArea ColourArea(const QImage& image, QRect within, QRgb colour, int tolerance)
 {
+    const auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     TColourArea area;
     within &= image.rect();
     for (int y = within.top(); y <= within.bottom(); ++y)
         for (int x = within.left(); x <= within.right(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+            if (const QRgb pixel = image.pixel(x, y); near(qRed(pixel), qRed(colour)) &&
+                                                      near(qGreen(pixel), qGreen(colour)) &&
+                                                      near(qBlue(pixel), qBlue(colour))) {
                 ++area.pixels;
                 area.bounds |= QRect(x, y, 1, 1);
             }

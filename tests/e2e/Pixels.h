@@ -12,8 +12,9 @@ struct TColourArea {
     QRect bounds;
 };
 
-// Every pixel of exactly this colour inside the rectangle.
-TColourArea ColourArea(const QImage& image, QRect within, QRgb colour);
+// Every pixel of this colour inside the rectangle: exactly, or with each of
+// red, green and blue at most `tolerance` away.
+TColourArea ColourArea(const QImage& image, QRect within, QRgb colour, int tolerance = 0);
 
 // The share (0 to 1) of the rectangle's pixels that satisfy the test.
 double Share(const QImage& image, QRect within, const std::function<bool(QRgb)>& test);

@@ -449,6 +449,97 @@ TEST(RemoteProgram, AViewerShowsOvertimeInRed)
     EXPECT_TRUE(PollUntil([&] { return digits("getComputedStyle(d).color") == yellow; }, 5s));
 }
 
+// How far a browser's drawn colour may stray from the one asked for.
+constexpr int BrowserRounding = 8;
+
+// A warning stage, then overtime, as a classroom screen shows the viewer:
+// the digits in the stage's colour with its text in words beside them,
+// then past the end counting up in red. Read from chromium's own pictures.
+TEST(RemoteProgram, AViewerShowsAStagesColourAndTextThenOvertimeInRed)
+{
+    KELVO_SKIP_IF_MISSING(TXvfb::MissingPrerequisite() + THeadlessChromium::MissingPrerequisite());
+    NeedApplication();
+    TXvfb server(1024, 768);
+    const quint16 port = FreePort();
+    const TTempFolder configHome;
+    TTimerProcess timer(server.Name(),
+                        std::string("[main]\r\ntime=4\r\n[more]\r\novertime=1\r\nstages=3,#ff8000,0,还剩3秒\r\n"),
+                        false, {"--remote=" + std::to_string(port)}, ConfigHome(configHome));
+    ASSERT_TRUE(timer.WaitForWindow()) << timer.Output();
+    THeadlessChromium chromium(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    const auto text = [&](const char* id) {
+        return chromium
+            .Evaluate(0, QStringLiteral("document.getElementById('%1')?.textContent ?? ''").arg(QLatin1String(id)))
+            .toString();
+    };
+    // Where an element is drawn, in the picture's pixels; empty while hidden.
+    const auto box = [&](const char* id) {
+        const QJsonObject rect =
+            chromium
+                .Evaluate(0,
+                          QStringLiteral("(() => { const e = document.getElementById('%1');"
+                                         " if (!e) return {}; const r = e.getBoundingClientRect();"
+                                         " const s = devicePixelRatio;"
+                                         " return {x: r.x * s, y: r.y * s, w: r.width * s, h: r.height * s}; })()")
+                              .arg(QLatin1String(id)))
+                .toObject();
+        return QRectF(rect[QStringLiteral("x")].toDouble(), rect[QStringLiteral("y")].toDouble(),
+                      rect[QStringLiteral("w")].toDouble(), rect[QStringLiteral("h")].toDouble())
+            .toAlignedRect();
+    };
+    const QRgb yellow = qRgb(255, 255, 0);
+    const QRgb orange = qRgb(255, 128, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    QImage shot;
+    ASSERT_TRUE(PollUntil(
+        [&] { return text("digits") == QStringLiteral("0379") && !(shot = chromium.Screenshot(0)).isNull(); },
+        10s))
+        << timer.Output();
+    // "0379" in big yellow digits; nothing orange, no mark.
+    const QRect digitsBox = box("digits");
+    const int designed = ColourArea(shot, digitsBox, yellow, BrowserRounding).pixels;
+    EXPECT_GT(designed, 10000);
+    EXPECT_EQ(ColourArea(shot, shot.rect(), orange, BrowserRounding).pixels, 0);
+    EXPECT_TRUE(box("mark").isEmpty());
+
+    timer.Keys("F1");
+    // From three seconds left: the digits orange, "还剩3秒" in white ink in
+    // the mark's place, no yellow left.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            shot = chromium.Screenshot(0);
+            return text("mark") == QStringLiteral("还剩3秒") &&
+                   ColourArea(shot, box("digits"), orange, BrowserRounding).pixels > designed / 8;
+        },
+        5s))
+        << text("digits").toStdString();
+    const QRect markBox = box("mark");
+    EXPECT_GT(ColourArea(shot, markBox, white, BrowserRounding).pixels, 100) << "the stage's text is not drawn";
+    EXPECT_EQ(ColourArea(shot, box("digits"), yellow, BrowserRounding).pixels, 0);
+    EXPECT_FALSE(markBox.intersects(box("digits")));
+    Keep(shot, "remote-viewer-stage");
+
+    // Past the end: "+1", "+2" … in red, neither orange nor yellow.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            shot = chromium.Screenshot(0);
+            return text("digits").startsWith(QLatin1Char('+')) &&
+                   ColourArea(shot, box("digits"), red, BrowserRounding).pixels > designed / 8;
+        },
+        8s))
+        << text("digits").toStdString();
+    EXPECT_EQ(ColourArea(shot, shot.rect(), orange, BrowserRounding).pixels, 0);
+    EXPECT_EQ(ColourArea(shot, box("digits"), yellow, BrowserRounding).pixels, 0);
+    timer.Keys("F2");
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return ColourArea(shot = chromium.Screenshot(0), box("digits"), red, BrowserRounding).pixels == 0 &&
+                   ColourArea(shot, box("digits"), yellow, BrowserRounding).pixels > 0;
+        },
+        5s));
+}
+
 // An exam steered from the phone: a count to a clock time a few minutes on,
 // its start and end line on the viewer with the extra time and, once held,
 // the suspend; a clock time already past is refused on the phone.

@@ -238,6 +238,75 @@ TEST_F(OnAChineseWindows, CountsWithItsCuesAndKeepsTheGbkTitleByteForByte)
     EXPECT_TRUE(timer->WaitForExit(30s).has_value());
 }
 
+// Where "已暂停" and a stage's text show: in white, at the top of the digits' panel.
+QRect MarkBand(const QRect& client)
+{
+    return QRect(client.left(), client.top() + 109, client.width(), 50);
+}
+
+// Glyphs smoothed by Windows' font rendering keep a white core.
+int WhiteInk(const QImage& shot, const QRect& within)
+{
+    return ColourArea(shot, within, qRgb(255, 255, 255), 8).pixels;
+}
+
+// B (a clicker's key) holds the count: the digits stay and "已暂停" says so
+// above them; B again goes on.
+TEST_F(OnAChineseWindows, APausedCountHoldsItsDigitsAndSaysSoInWords)
+{
+    Start("[main]\r\ntime=30\r\n");
+    const TColourArea designed = Digits(Shot());
+    timer->Keys("F1");
+    // Two digits: the count has begun.
+    ASSERT_TRUE(PollUntil([&] { return Digits(Shot()).bounds.width() < designed.bounds.width() * 2 / 3; }, 20s));
+    const QRect mark = MarkBand(Client());
+    EXPECT_EQ(WhiteInk(Shot(), mark), 0);
+    timer->Keys("b");
+    QImage shot;
+    ASSERT_TRUE(PollUntil([&] { return WhiteInk(shot = Shot(), mark) > 100; }, 20s)) << "no 已暂停";
+    const TColourArea held = Digits(shot);
+    // Longer than a second: no tick changes the held digits.
+    EXPECT_FALSE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 2500ms));
+    Keep(shot, "windows-paused");
+    timer->Keys("b");
+    EXPECT_TRUE(PollUntil([&] { return WhiteInk(Shot(), mark) == 0; }, 20s));
+    EXPECT_TRUE(PollUntil([&] { return Digits(Shot()).pixels != held.pixels; }, 20s));
+}
+
+// With "更多设置" in config.ini: from three seconds left a warning stage
+// (orange digits, "还剩3秒" in white above them), then past the end "+1",
+// "+2" … in red, until F2 brings the designed yellow back.
+TEST_F(OnAChineseWindows, ShowsAStagesColourAndTextThenCountsOnPastTheEndInRed)
+{
+    Start("[main]\r\ntime=4\r\n[more]\r\novertime=1\r\nstages=3,#ff8000,0,还剩3秒\r\n");
+    const QRect client = Client();
+    const QRect digitsArea(client.left(), client.top() + 100, client.width(), client.height() - 160);
+    const QRect mark = MarkBand(client);
+    const auto coloured = [&](const QImage& shot, QRgb colour) {
+        return ColourArea(shot, digitsArea, colour).pixels;
+    };
+    const QRgb orange = qRgb(255, 128, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    QImage shot = Shot();
+    EXPECT_EQ(coloured(shot, orange), 0);
+    EXPECT_EQ(WhiteInk(shot, mark), 0);
+    timer->Keys("F1");
+    ASSERT_TRUE(PollUntil([&] { return coloured(shot = Shot(), orange) > 10000; }, 20s)) << "no orange stage";
+    EXPECT_GT(WhiteInk(shot, mark), 100) << "the stage's text is not drawn";
+    EXPECT_LT(Digits(shot).pixels, 100) << "yellow left in the stage";
+    Keep(shot, "windows-stage");
+
+    ASSERT_TRUE(PollUntil([&] { return coloured(shot = Shot(), red) > 10000; }, 20s)) << "no red past the end";
+    EXPECT_LT(Digits(shot).pixels, 100);
+    EXPECT_EQ(coloured(shot, orange), 0);
+    Keep(shot, "windows-overtime");
+    // It counts on: the red digits change with the next second.
+    const int first = coloured(shot, red);
+    EXPECT_TRUE(PollUntil([&] { return coloured(Shot(), red) != first; }, 20s));
+    timer->Keys("F2");
+    EXPECT_TRUE(PollUntil([&] { return coloured(shot = Shot(), red) == 0 && Digits(shot).pixels > 0; }, 20s));
+}
+
 // Wine logs each call of the power function when asked to relay it.
 TEST_F(OnAChineseWindows, KeepsTheScreenOnWhileItCounts)
 {
