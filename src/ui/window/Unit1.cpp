@@ -166,8 +166,7 @@ void TForm1::ShowState(const TCountState& state)
     lbl8->setText(marks.join(QLatin1Char(' ')));
     lbl8->setVisible(!marks.isEmpty());
     FollowTimesLine(state.phase);
-    // The digits keep their size: a stage or a pause changes only the marks.
-    PlaceMarks();
+    pnl1Resize();
     KeepCount();
     ShownStateChanged();
 }

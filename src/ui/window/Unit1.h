@@ -157,7 +157,6 @@ private:
     void ShowBadgeAndRestartTimer();
     void img1Click();                    // sponsor page
     void pnl1Resize();                   // stacks digits, rim and hatching
-    void PlaceMarks();                   // the line and the mark above the digits
     void ScrollBar1Change(int position); // digit size
     // With a choice beyond the design, the digits shrink to fit the panel.
     bool DigitsMayBeLonger() const;

@@ -47,17 +47,12 @@ void TForm1::pnl1Resize()
     // The rim, the digits and the hatching lie on top of each other.
     for (QWidget* layer : {static_cast<QWidget*>(lbl5), static_cast<QWidget*>(lbl1), static_cast<QWidget*>(shp1)})
         layer->setGeometry(pnl1->rect());
-    PlaceMarks();
-    if (pnl2 && DigitsMayBeLonger())
-        ScrollBar1Change(pnl2->DigitPoints());
-}
-
-void TForm1::PlaceMarks()
-{
     // The start and end line first, right under the title; the mark below it.
     const int lineHeight = lbl10->isHidden() ? 0 : lbl10->sizeHint().height();
     lbl10->setGeometry(0, 0, pnl1->width(), lineHeight);
     lbl8->setGeometry(0, lineHeight, pnl1->width(), lbl8->sizeHint().height());
+    if (pnl2 && DigitsMayBeLonger())
+        ScrollBar1Change(pnl2->DigitPoints());
 }
 
 bool TForm1::DigitsMayBeLonger() const

@@ -16,7 +16,7 @@ void TForm1::ShowTimesLine()
     lbl10->setHidden(line.isEmpty());
     // The mark of a held count goes under the line, or back up.
     if (wasHidden != lbl10->isHidden())
-        PlaceMarks();
+        pnl1Resize();
     ShownStateChanged();
 }
 
