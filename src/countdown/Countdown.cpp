@@ -158,7 +158,8 @@ bool TCountdown::WallClockChanged() const
 
 std::string TCountdown::TimesLine() const
 {
-    if (!times_)
+    // Asked at every tick: unchosen, not even the clocks are read.
+    if (!times_ || options_.timesLine == TTimesLine::Off)
         return {};
     return TimesLineText({*times_, WallAt(clock_.Now()), WallClockChanged()}, options_.timesLine,
                          options_.extraPercents, wall_);
